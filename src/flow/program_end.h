@@ -1,0 +1,24 @@
+// The normal end, the failure report, and running a command line.
+#pragma once
+
+#include <string_view>
+
+#include "flow/program_state.h"
+#include "presentation/run_failure.h"
+
+namespace vornak {
+
+// Runs one command line through the command interpreter; its output shows at the cursor.
+void run_command(Console& console, std::string_view line);
+
+// Ends the program with status 0: music stopped, start-up display back. Never returns.
+[[noreturn]] void end_program(Console& console);
+
+// Prints the failure report, waits for a key and ends the program. Never returns.
+[[noreturn]] void report_failure(Console& console, const RunFailure& failure);
+
+// The whole program on a host: seeds, runs the title and the menus, and turns every way
+// of ending into an exit status. The start-up display is back when it returns.
+int run_program(Host& host);
+
+}  // namespace vornak

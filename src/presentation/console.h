@@ -1,0 +1,39 @@
+// The presentation services' share of the program state: the host, the display, the
+// keyboard buffer, the sound player and its settings, the random state and the fill queue.
+#pragma once
+
+#include "host/host.h"
+#include "presentation/display.h"
+#include "presentation/fill_queue.h"
+#include "presentation/keyboard.h"
+#include "presentation/music_settings.h"
+#include "presentation/random.h"
+#include "presentation/sound_player.h"
+
+namespace vornak {
+
+struct Console {
+  explicit Console(Host& h) : host(h) { host.attach_sound(player); }
+  Console(const Console&) = delete;
+  Console& operator=(const Console&) = delete;
+
+  Host& host;
+  Display display;
+  KeyBuffer keys;
+  SoundPlayer player;
+  MusicSettings music;
+  RandomState random;
+  FillQueue fill_queue;
+
+  // Shows the picture and blocks until `deadline` or an event (see Host::wait).
+  void wait(Cycles deadline);
+  // Lets the host show progress while the program computes.
+  void present_while_busy();
+  // Moves key-downs from the host into the keyboard buffer; returns how many went down
+  // (modifier keys included, though they are not buffered).
+  int collect_keys();
+  // Passes pending beeps to the host.
+  void flush_bells();
+};
+
+}  // namespace vornak
