@@ -3,6 +3,7 @@
 
 #include "ball/answers.h"
 #include "ball/ball_style.h"
+#include "flow/screen_id.h"
 #include "presentation/console.h"
 
 namespace vornak {
@@ -12,6 +13,9 @@ struct ProgramState {
   Console console;
   Answers answers;
   BallStyle ball_style;
+  // The screen now running; each screen marks itself on entry with
+  // `ScreenScope screen(state.current_screen, ScreenId::...)`.
+  ScreenId current_screen = ScreenId::StartUp;
 };
 
 }  // namespace vornak

@@ -11,8 +11,12 @@ struct GoToMenu {
   enum class Menu : unsigned char { Main, Responses } menu;
 };
 
-[[noreturn]] inline void go_to_main_menu() { throw GoToMenu{GoToMenu::Menu::Main}; }
-[[noreturn]] inline void go_to_responses_menu() { throw GoToMenu{GoToMenu::Menu::Responses}; }
+[[noreturn]] inline void go_to_main_menu() {
+  throw GoToMenu{GoToMenu::Menu::Main};
+}
+[[noreturn]] inline void go_to_responses_menu() {
+  throw GoToMenu{GoToMenu::Menu::Responses};
+}
 
 // Runs MainMenu, and ResponsesMenu or MainMenu again whenever a screen goes to a menu;
 // returns when MainMenu returns.

@@ -5,9 +5,9 @@
 
 namespace vornak {
 
-void TitleScreen(ProgramState& state);  // flow/title
-void MainMenu(ProgramState& state);     // flow/main_menu
-void MenuBackdrop(ProgramState& state);  // flow/backdrop
+void TitleScreen(ProgramState& state);      // flow/title
+void MainMenu(ProgramState& state);         // flow/main_menu
+void MenuBackdrop(ProgramState& state);     // flow/backdrop
 void ClosingSequence(ProgramState& state);  // flow/closing
 
 void LoadClassicAnswers(ProgramState& state);  // ball/answers
@@ -15,7 +15,7 @@ void ClassicBall(ProgramState& state);         // ball/ball
 void DrawBall(ProgramState& state);            // ball/ball
 // Ends with true for "Y" (draw the ball again) and false for "N"; any other reply goes to
 // the main menu.
-bool AskLoop(ProgramState& state);  // ball/ask_loop
+bool AskLoop(ProgramState& state);     // ball/ask_loop
 void ShowAnswer(ProgramState& state);  // ball/ask_loop
 
 void ResponsesMenu(ProgramState& state);       // responses/responses_menu
