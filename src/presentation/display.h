@@ -35,10 +35,10 @@ class Display {
   std::uint8_t pixel(int x, int y) const { return pixels_[static_cast<size_t>(y) * width_ + x]; }
 
   // Colour mapping.
-  std::array<Rgb6, 16> colour_mapping() const;  // attribute -> colour as shown now
-  Rgb6 palette_entry(int attribute) const;       // mode 12 palette entry 0..15
+  std::array<Rgb6, 16> colour_mapping() const;         // attribute -> colour as shown now
+  Rgb6 palette_entry(int attribute) const;             // mode 12 palette entry 0..15
   void set_palette_entry(int attribute, Rgb6 colour);  // mode 12; marks the picture changed
-  int background() const { return background_; }        // mode 1
+  int background() const { return background_; }       // mode 1
   int palette_selection() const { return palette_selection_; }  // mode 1
 
   // The foreground attribute, which is also the default colour of drawing operations.
@@ -46,6 +46,8 @@ class Display {
 
   // The text operations. Bad arguments raise RunFailure(IllegalFunctionCall).
   void set_screen_mode(int mode);
+  // Back to the start-up display (mode 0) at the end of the run: cleared, cursor home.
+  void restore_startup_mode();
   void clear_screen();
   // Mode 1: background and palette. Mode 12: the foreground only (a second argument fails).
   // Mode 2 (and mode 0): always fails.
