@@ -1,2 +1,202 @@
-// Placeholder until the host lands.
-int main() { return 0; }
+// vornak-replay: the program on the simulated host, driven by a key script on virtual time,
+// recording what it shows and plays.
+#include <array>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <optional>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "flow/program_end.h"
+#include "host/sim/key_script.h"
+#include "host/sim/png_writer.h"
+#include "host/sim/sim_host.h"
+
+namespace {
+
+using namespace vornak;
+
+constexpr int kBadUsage = 2;
+constexpr int kScriptRanOut = 3;
+constexpr int kCannotRecord = 1;
+
+constexpr std::string_view kHelp =
+    "Usage: vornak-replay [OPTION]...\n"
+    "Runs vornak on virtual time with keys from a script, in the current directory.\n"
+    "\n"
+    "  --keys FILE           the key script (none: no keys at all)\n"
+    "  --clock HH:MM:SS.hh   the time of day at start (default 00:00:00.00)\n"
+    "  --shots DIR           write DIR/0001.png, 0002.png ... at each wait for typed\n"
+    "                        input, and DIR/final.png as the program ends\n"
+    "  --transcript FILE     one line per wait for typed input: 'TICK ROW COLUMN PROMPT'\n"
+    "                        or 'TICK KEY'; then 'END STATUS'\n"
+    "  --sound-log FILE      one line per sound entry: 'TICK FREQUENCY_HZ DURATION_TICKS'\n"
+    "  --help                show this text\n"
+    "\n"
+    "Key script: each line is typed, then Enter, when the program next waits for typed\n"
+    "input. {Enter} {Esc} {Backspace} {Tab} {Left} {Right} {Up} {Down} {Home} {End}\n"
+    "{Ins} {Del} {PgUp} {PgDn} {F1}..{F12} {Ctrl+A}..{Ctrl+Z} {Ctrl+Left} {Ctrl+Right}\n"
+    "{Ctrl+Home} {Ctrl+End} {Shift} {Ctrl} {Alt} {Break} send one key; {{ types '{'.\n"
+    "A line ending in {NoEnter} gets no Enter. '@at SECONDS' makes the next line go down\n"
+    "at that virtual time, '@wait SECONDS' that long after the previous line; lines\n"
+    "starting with '#' are comments. To type a line that starts with '@' or '#', begin\n"
+    "it with {Ins}{Ins}.\n"
+    "\n"
+    "Exit status: the program's own; 2 for a bad option or script line; 3 when the\n"
+    "script runs out while the program waits for a key.\n";
+
+struct Options {
+  std::optional<std::filesystem::path> keys, shots, transcript, sound_log;
+  TimeOfDay clock{};
+};
+
+struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+std::optional<TimeOfDay> parse_clock(std::string_view text) {
+  // HH:MM:SS.hh, the hundredths optional.
+  TimeOfDay t;
+  std::array<int*, 4> fields = {&t.hours, &t.minutes, &t.seconds, &t.hundredths};
+  constexpr std::array<char, 3> separators = {':', ':', '.'};
+  constexpr std::array<int, 4> limits = {23, 59, 59, 99};
+  std::size_t pos = 0;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (f > 0) {
+      if (pos == text.size() && f == 3) break;
+      if (pos >= text.size() || text[pos] != separators[f - 1]) return std::nullopt;
+      ++pos;
+    }
+    const std::size_t start = pos;
+    int value = 0;
+    while (pos < text.size() && pos - start < 2 && text[pos] >= '0' && text[pos] <= '9') {
+      value = value * 10 + (text[pos++] - '0');
+    }
+    if (pos - start != 2 || value > limits[f]) return std::nullopt;
+    *fields[f] = value;
+  }
+  if (pos != text.size()) return std::nullopt;
+  return t;
+}
+
+// Returns nullopt when --help was asked for.
+std::optional<Options> parse_options(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    if (arg == "--help") return std::nullopt;
+    std::string_view name = arg;
+    std::optional<std::string_view> value;
+    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
+      name = arg.substr(0, eq);
+      value = arg.substr(eq + 1);
+    }
+    const auto take_value = [&]() -> std::string {
+      if (value) return std::string(*value);
+      if (i + 1 >= argc) throw UsageError("option " + std::string(name) + " needs a value");
+      return argv[++i];
+    };
+    if (name == "--keys") {
+      options.keys = take_value();
+    } else if (name == "--shots") {
+      options.shots = take_value();
+    } else if (name == "--transcript") {
+      options.transcript = take_value();
+    } else if (name == "--sound-log") {
+      options.sound_log = take_value();
+    } else if (name == "--clock") {
+      const std::string text = take_value();
+      const auto clock = parse_clock(text);
+      if (!clock) throw UsageError("bad --clock '" + text + "' (expected HH:MM:SS.hh)");
+      options.clock = *clock;
+    } else {
+      throw UsageError("unknown option '" + std::string(arg) + "'");
+    }
+  }
+  return options;
+}
+
+std::string read_file(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) throw UsageError("cannot read the key script " + path.string());
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void write_lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
+                 std::optional<std::string> last = std::nullopt) {
+  std::ofstream out(path, std::ios::binary);
+  for (const auto& line : lines) out << line << '\n';
+  if (last) out << *last << '\n';
+  out.flush();
+  if (!out) throw std::runtime_error("cannot write " + path.string());
+}
+
+std::filesystem::path shot_path(const std::filesystem::path& dir, std::size_t number) {
+  char name[32];
+  std::snprintf(name, sizeof name, "%04zu.png", number);
+  return dir / name;
+}
+
+int replay(const Options& options) {
+  KeyScript script;
+  if (options.keys) {
+    try {
+      script = parse_key_script(read_file(*options.keys));
+    } catch (const ScriptError& error) {
+      std::cerr << "vornak-replay: " << options.keys->string() << ": " << error.what() << '\n';
+      return kBadUsage;
+    }
+  }
+  if (options.shots) std::filesystem::create_directories(*options.shots);
+
+  SimHost host(std::move(script), SimHostOptions{options.clock, {}});
+  if (options.shots) {
+    host.set_shot_observer([dir = *options.shots](const Shot& shot, std::size_t number) {
+      write_png(shot_path(dir, number), shot);
+    });
+  }
+
+  int status = 0;
+  try {
+    status = run_program(host);
+  } catch (const ScriptExhausted& exhausted) {
+    std::cerr << "vornak-replay: the key script ran out while the program waits for a key (tick "
+              << exhausted.at / kSoundTickCycles << ")\n";
+    status = kScriptRanOut;
+  }
+
+  if (options.shots && host.final_shot()) {
+    write_png(*options.shots / "final.png", *host.final_shot());
+  }
+  if (options.transcript) {
+    write_lines(*options.transcript, host.transcript(), "END " + std::to_string(status));
+  }
+  if (options.sound_log) write_lines(*options.sound_log, host.sound_log());
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    const auto options = parse_options(argc, argv);
+    if (!options) {
+      std::cout << kHelp;
+      return 0;
+    }
+    return replay(*options);
+  } catch (const UsageError& error) {
+    std::cerr << "vornak-replay: " << error.what() << "\nTry 'vornak-replay --help'.\n";
+    return kBadUsage;
+  } catch (const std::exception& error) {
+    std::cerr << "vornak-replay: " << error.what() << '\n';
+    return kCannotRecord;
+  }
+}

@@ -1,0 +1,179 @@
+#include "host/sim/key_script.h"
+
+#include <array>
+#include <cmath>
+#include <utility>
+
+namespace vornak {
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  KeyEvent key;
+};
+
+constexpr std::array kNamedKeys = {
+    NamedKey{"Enter", {Key::Enter}},
+    NamedKey{"Esc", {Key::Esc}},
+    NamedKey{"Backspace", {Key::Backspace}},
+    NamedKey{"Tab", {Key::Tab}},
+    NamedKey{"Left", {Key::Left}},
+    NamedKey{"Right", {Key::Right}},
+    NamedKey{"Up", {Key::Up}},
+    NamedKey{"Down", {Key::Down}},
+    NamedKey{"Home", {Key::Home}},
+    NamedKey{"End", {Key::End}},
+    NamedKey{"Ins", {Key::Ins}},
+    NamedKey{"Del", {Key::Del}},
+    NamedKey{"PgUp", {Key::PgUp}},
+    NamedKey{"PgDn", {Key::PgDn}},
+    NamedKey{"Ctrl+Left", {Key::CtrlLeft}},
+    NamedKey{"Ctrl+Right", {Key::CtrlRight}},
+    NamedKey{"Ctrl+Home", {Key::CtrlHome}},
+    NamedKey{"Ctrl+End", {Key::CtrlEnd}},
+    NamedKey{"Shift", {Key::Modifier}},
+    NamedKey{"Ctrl", {Key::Modifier}},
+    NamedKey{"Alt", {Key::Modifier}},
+    NamedKey{"Break", {Key::Break}},
+};
+
+constexpr std::string_view kNoEnter = "{NoEnter}";
+
+// A decimal number of seconds, fraction allowed, into timer cycles.
+std::optional<Cycles> parse_seconds(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
+  if (text.empty()) return std::nullopt;
+  long double value = 0;
+  long double scale = 1;
+  bool seen_point = false;
+  bool seen_digit = false;
+  for (char c : text) {
+    if (c == '.' && !seen_point) {
+      seen_point = true;
+    } else if (c >= '0' && c <= '9') {
+      seen_digit = true;
+      if (seen_point) {
+        scale /= 10;
+        value += (c - '0') * scale;
+      } else {
+        value = value * 10 + (c - '0');
+      }
+      if (value > 1e9L) return std::nullopt;
+    } else {
+      return std::nullopt;
+    }
+  }
+  if (!seen_digit) return std::nullopt;
+  return static_cast<Cycles>(std::llround(value * kTimerHz));
+}
+
+std::vector<KeyEvent> parse_keys(std::string_view text, int line_number, bool& enter) {
+  enter = true;
+  if (text.ends_with(kNoEnter)) {
+    // "{{NoEnter}" types "{NoEnter}": count the braces before it.
+    std::size_t braces = 0;
+    for (std::size_t i = text.size() - kNoEnter.size(); i > 0 && text[i - 1] == '{'; --i) ++braces;
+    if (braces % 2 == 0) {
+      enter = false;
+      text.remove_suffix(kNoEnter.size());
+    }
+  }
+  std::vector<KeyEvent> keys;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c != '{') {
+      keys.push_back({Key::Character, static_cast<std::uint8_t>(c)});
+      continue;
+    }
+    if (i + 1 < text.size() && text[i + 1] == '{') {
+      keys.push_back({Key::Character, '{'});
+      ++i;
+      continue;
+    }
+    const auto close = text.find('}', i);
+    if (close == std::string_view::npos) throw ScriptError(line_number, "'{' without '}'");
+    const std::string_view name = text.substr(i + 1, close - i - 1);
+    const auto key = named_key(name);
+    if (!key) throw ScriptError(line_number, "unknown key {" + std::string(name) + "}");
+    keys.push_back(*key);
+    i = close;
+  }
+  if (enter) keys.push_back({Key::Enter});
+  return keys;
+}
+
+}  // namespace
+
+std::optional<KeyEvent> named_key(std::string_view name) {
+  for (const auto& entry : kNamedKeys) {
+    if (entry.name == name) return entry.key;
+  }
+  const auto number_after = [&](std::string_view prefix) -> int {
+    if (!name.starts_with(prefix)) return 0;
+    const std::string_view digits = name.substr(prefix.size());
+    if (digits.empty() || digits.size() > 2 || digits.front() == '0') return 0;
+    int value = 0;
+    for (char c : digits) {
+      if (c < '0' || c > '9') return 0;
+      value = value * 10 + (c - '0');
+    }
+    return value;
+  };
+  if (const int n = number_after("F"); n >= 1 && n <= 12) {
+    return KeyEvent{Key::Function, static_cast<std::uint8_t>(n)};
+  }
+  if (name.size() == 6 && name.starts_with("Ctrl+") && name[5] >= 'A' && name[5] <= 'Z') {
+    return KeyEvent{Key::Character, static_cast<std::uint8_t>(name[5] - 'A' + 1)};
+  }
+  return std::nullopt;
+}
+
+KeyScript parse_key_script(std::string_view text) {
+  KeyScript script;
+  std::optional<std::pair<ScriptLine::Timing, Cycles>> timing;
+  int timing_line = 0;
+  int line_number = 0;
+  while (!text.empty()) {
+    ++line_number;
+    const auto newline = text.find('\n');
+    std::string_view line = text.substr(0, newline);
+    text.remove_prefix(newline == std::string_view::npos ? text.size() : newline + 1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+
+    if (line.starts_with('#')) continue;
+    if (line.starts_with('@')) {
+      if (timing) throw ScriptError(line_number, "a second @ line before the keys it times");
+      ScriptLine::Timing kind;
+      std::string_view rest;
+      if (line.starts_with("@at ")) {
+        kind = ScriptLine::Timing::At;
+        rest = line.substr(4);
+      } else if (line.starts_with("@wait ")) {
+        kind = ScriptLine::Timing::AfterPrevious;
+        rest = line.substr(6);
+      } else {
+        throw ScriptError(line_number, "unknown @ line (expected @at SECONDS or @wait SECONDS)");
+      }
+      const auto cycles = parse_seconds(rest);
+      if (!cycles) throw ScriptError(line_number, "bad number of seconds");
+      timing = std::pair{kind, *cycles};
+      timing_line = line_number;
+      continue;
+    }
+    ScriptLine entry;
+    bool enter = true;
+    entry.keys = parse_keys(line, line_number, enter);
+    entry.line_number = line_number;
+    if (timing) {
+      entry.timing = timing->first;
+      entry.time = timing->second;
+      timing.reset();
+    }
+    script.push_back(std::move(entry));
+  }
+  if (timing) throw ScriptError(timing_line, "@ line with no keys after it");
+  return script;
+}
+
+}  // namespace vornak

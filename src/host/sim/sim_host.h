@@ -1,0 +1,94 @@
+// The simulated platform on virtual time. Computing takes no time; a wait jumps the clock
+// to its deadline or to the next key the script makes go down, delivering every sound tick
+// on the way. The keys come from a key script; what the program shows at each wait for
+// typed input, and the sound entries it plays, are recorded.
+#pragma once
+
+#include <cstddef>
+#include <deque>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/host.h"
+#include "host/sim/key_script.h"
+#include "host/sim/shot.h"
+#include "presentation/sound_player.h"
+
+namespace vornak {
+
+// Thrown by SimHost::wait when the program waits for a key and the script has none left.
+// Deliberately not a std::exception, so nothing in the program mistakes it for a failure.
+struct ScriptExhausted {
+  Cycles at = 0;  // the virtual time it happened
+};
+
+struct SimHostOptions {
+  TimeOfDay clock{};  // the time of day at virtual time 0
+  // Runs command lines; the real interpreter when empty.
+  std::function<CommandResult(std::string_view)> command_runner;
+};
+
+class SimHost final : public Host, private SoundEntryListener {
+ public:
+  explicit SimHost(KeyScript script, SimHostOptions options = {});
+
+  Cycles now() override { return now_; }
+  TimeOfDay time_of_day() override;
+  void wait(const Frame& frame, Cycles deadline) override;
+  void present_while_busy(const Frame&) override {}
+  std::optional<KeyEvent> take_key() override;
+  void input_wait_begins(const InputWait& wait, const Frame& frame) override;
+  void bell() override { ++bells_; }
+  void attach_sound(SoundTickSink& sink) override;
+  CommandResult run_command(std::string_view line) override;
+  void restore_startup_display(const Frame& last) override;
+
+  // Puts key-downs in the queue now, as if the user pressed them (for tests).
+  void press(std::initializer_list<KeyEvent> keys);
+
+  // What was recorded. Shot n belongs to transcript line n.
+  const std::vector<Shot>& shots() const { return shots_; }
+  const std::optional<Shot>& final_shot() const { return final_shot_; }
+  // "TICK ROW COLUMN PROMPT" or "TICK KEY", one per input wait; TICK = now() / 2048.
+  const std::vector<std::string>& transcript() const { return transcript_; }
+  // "TICK FREQUENCY_HZ DURATION_TICKS", one per sound entry the player started.
+  const std::vector<std::string>& sound_log() const { return sound_log_; }
+  const std::vector<std::string>& commands() const { return commands_; }
+  int bells() const { return bells_; }
+  std::size_t script_lines_left() const { return script_.size() - next_line_; }
+
+  // Told of each shot as it is taken (the replay writes them out as it goes).
+  void set_shot_observer(std::function<void(const Shot&, std::size_t number)> observer) {
+    shot_observer_ = std::move(observer);
+  }
+
+ private:
+  void entry_started(const SoundEntry& entry) override;
+  bool player_busy() const;
+  std::optional<Cycles> next_timed_delivery() const;
+  bool next_line_untimed() const;
+  void deliver_next_line();
+  void advance_to(Cycles target);
+
+  KeyScript script_;
+  std::size_t next_line_ = 0;
+  SimHostOptions options_;
+  Cycles now_ = 0;
+  Cycles last_delivery_ = 0;
+  std::deque<KeyEvent> pending_;
+  SoundTickSink* sink_ = nullptr;
+  SoundPlayer* player_ = nullptr;
+
+  std::vector<Shot> shots_;
+  std::optional<Shot> final_shot_;
+  std::vector<std::string> transcript_;
+  std::vector<std::string> sound_log_;
+  std::vector<std::string> commands_;
+  int bells_ = 0;
+  std::function<void(const Shot&, std::size_t)> shot_observer_;
+};
+
+}  // namespace vornak

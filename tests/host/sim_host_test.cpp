@@ -1,0 +1,316 @@
+// The simulated host: virtual time, sound ticks, key delivery from the script, recording.
+#include "host/sim/sim_host.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "host/sim/key_script.h"
+#include "presentation/sound_player.h"
+
+namespace vornak {
+namespace {
+
+constexpr KeyEvent ch(char c) {
+  return {Key::Character, static_cast<std::uint8_t>(c)};
+}
+constexpr KeyEvent kEnter{Key::Enter};
+
+// A small picture to hand to the host.
+struct TestFrame {
+  std::vector<std::uint8_t> pixels = std::vector<std::uint8_t>(4 * 2, 0);
+  Frame frame() const {
+    Frame f;
+    f.mode = 12;
+    f.width = 4;
+    f.height = 2;
+    f.pixels = pixels;
+    f.colours[1] = {63, 0, 0};
+    return f;
+  }
+};
+
+// Records the virtual time of every tick; sounds `frequency` while `busy_ticks` remain.
+class TickRecorder final : public SoundTickSink {
+ public:
+  explicit TickRecorder(SimHost& host) : host_(host) {}
+  std::uint32_t sound_tick() override {
+    ticks.push_back(host_.now());
+    if (busy_ticks > 0) --busy_ticks;
+    return sounding_frequency();
+  }
+  std::uint32_t sounding_frequency() const override { return busy_ticks > 0 ? 440 : 0; }
+  std::vector<Cycles> ticks;
+  int busy_ticks = 0;
+
+ private:
+  SimHost& host_;
+};
+
+std::vector<KeyEvent> drain(SimHost& host) {
+  std::vector<KeyEvent> keys;
+  while (auto key = host.take_key()) keys.push_back(*key);
+  return keys;
+}
+
+constexpr Cycles seconds(double s) {
+  return static_cast<Cycles>(s * kTimerHz + 0.5);
+}
+
+// ---- The script language ----
+
+struct ParseCase {
+  const char* script;
+  std::vector<std::vector<KeyEvent>> lines;
+};
+
+TEST(KeyScript, LinesBecomeKeysEachFollowedByEnter) {
+  const std::vector<ParseCase> cases = {
+      {"b\n", {{ch('b'), kEnter}}},
+      {"b", {{ch('b'), kEnter}}},
+      {"\n", {{kEnter}}},
+      {"ab\r\n", {{ch('a'), ch('b'), kEnter}}},
+      {"x{NoEnter}\n", {{ch('x')}}},
+      {"{NoEnter}", {{}}},
+      {"{{NoEnter}",
+       {{ch('{'), ch('N'), ch('o'), ch('E'), ch('n'), ch('t'), ch('e'), ch('r'), ch('}'), kEnter}}},
+      {"{{}", {{ch('{'), ch('}'), kEnter}}},
+      {"a}b", {{ch('a'), ch('}'), ch('b'), kEnter}}},
+      {"# a comment\nY\n#another\nN\n", {{ch('Y'), kEnter}, {ch('N'), kEnter}}},
+      {"\x82\xff", {{{Key::Character, 0x82}, {Key::Character, 0xff}, kEnter}}},
+      {"{Enter}{Esc}{Backspace}{Tab}",
+       {{kEnter, {Key::Esc}, {Key::Backspace}, {Key::Tab}, kEnter}}},
+      {"{Left}{Right}{Up}{Down}{Home}{End}{Ins}{Del}{PgUp}{PgDn}{NoEnter}",
+       {{{Key::Left},
+         {Key::Right},
+         {Key::Up},
+         {Key::Down},
+         {Key::Home},
+         {Key::End},
+         {Key::Ins},
+         {Key::Del},
+         {Key::PgUp},
+         {Key::PgDn}}}},
+      {"{F1}{F9}{F10}{F12}{NoEnter}",
+       {{{Key::Function, 1}, {Key::Function, 9}, {Key::Function, 10}, {Key::Function, 12}}}},
+      {"{Ctrl+A}{Ctrl+C}{Ctrl+Z}{NoEnter}",
+       {{{Key::Character, 1}, {Key::Character, 3}, {Key::Character, 26}}}},
+      {"{Ctrl+Left}{Ctrl+Right}{Ctrl+Home}{Ctrl+End}{NoEnter}",
+       {{{Key::CtrlLeft}, {Key::CtrlRight}, {Key::CtrlHome}, {Key::CtrlEnd}}}},
+      {"{Shift}{Ctrl}{Alt}{Break}{NoEnter}",
+       {{{Key::Modifier}, {Key::Modifier}, {Key::Modifier}, {Key::Break}}}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.script);
+    const KeyScript script = parse_key_script(c.script);
+    ASSERT_EQ(script.size(), c.lines.size());
+    for (std::size_t i = 0; i < script.size(); ++i) {
+      EXPECT_EQ(script[i].keys, c.lines[i]) << "line " << i;
+      EXPECT_EQ(script[i].timing, ScriptLine::Timing::Untimed);
+    }
+  }
+}
+
+TEST(KeyScript, TimingLinesTimeTheNextKeyLine) {
+  const KeyScript script = parse_key_script("@at 2.5\nB\n@wait 0.001\n# note\n\nC\n");
+  ASSERT_EQ(script.size(), 3u);
+  EXPECT_EQ(script[0].timing, ScriptLine::Timing::At);
+  EXPECT_EQ(script[0].time, seconds(2.5));
+  EXPECT_EQ(script[0].line_number, 2);
+  EXPECT_EQ(script[1].timing, ScriptLine::Timing::AfterPrevious);
+  EXPECT_EQ(script[1].time, 1193);  // 1.19318 cycles per millisecond, rounded
+  EXPECT_EQ(script[1].keys, (std::vector<KeyEvent>{kEnter}));
+  EXPECT_EQ(script[2].timing, ScriptLine::Timing::Untimed);
+  EXPECT_EQ(script[2].line_number, 6);
+}
+
+TEST(KeyScript, ErrorsNameTheLine) {
+  const std::vector<std::pair<const char*, int>> cases = {
+      {"ok\n{Foo}\n", 2},
+      {"{enter}", 1},
+      {"a{Ctrl+a}", 1},
+      {"{F0}", 1},
+      {"{F13}", 1},
+      {"{F01}", 1},
+      {"x\n\nabc{", 3},
+      {"{}", 1},
+      {"{NoEnter}x", 1},
+      {"@at\nx", 1},
+      {"@at x\nx", 1},
+      {"@at -1\nx", 1},
+      {"@at 1.2.3\nx", 1},
+      {"@wait\nx", 1},
+      {"@sleep 1\nx", 1},
+      {"@at1\nx", 1},
+      {"a\n@at 1\n@wait 2\nb", 3},
+      {"a\n@at 1\n", 2},
+      {"@at 1\n# only a comment", 1},
+  };
+  for (const auto& [text, line] : cases) {
+    SCOPED_TRACE(text);
+    try {
+      parse_key_script(text);
+      ADD_FAILURE() << "no error";
+    } catch (const ScriptError& error) {
+      EXPECT_EQ(error.line_number(), line) << error.what();
+    }
+  }
+}
+
+// ---- Virtual time and sound ticks ----
+
+TEST(SimHost, WaitJumpsToTheDeadlineTickingEveryBoundaryCrossed) {
+  SimHost host({});
+  TickRecorder ticks(host);
+  host.attach_sound(ticks);
+  TestFrame f;
+  EXPECT_EQ(host.now(), 0);
+  host.wait(f.frame(), 10'000);
+  EXPECT_EQ(host.now(), 10'000);
+  EXPECT_EQ(ticks.ticks, (std::vector<Cycles>{2048, 4096, 6144, 8192}));
+  host.wait(f.frame(), 10'240);  // arriving on a boundary ticks it
+  host.wait(f.frame(), 5'000);   // a deadline already past returns at once
+  EXPECT_EQ(host.now(), 10'240);
+  EXPECT_EQ(ticks.ticks.back(), 10'240);
+  EXPECT_EQ(ticks.ticks.size(), 5u);
+  host.wait(f.frame(), 4 * kClockTickCycles);
+  EXPECT_EQ(ticks.ticks.size(), 4u * 32);
+}
+
+TEST(SimHost, WhileMusicPlaysWaitReturnsAtEachTick) {
+  SimHost host({});
+  TickRecorder ticks(host);
+  host.attach_sound(ticks);
+  TestFrame f;
+  host.wait(f.frame(), 100);
+  ticks.busy_ticks = 3;
+  std::vector<Cycles> returns;
+  for (int i = 0; i < 3; ++i) {
+    host.wait(f.frame(), kForever);
+    returns.push_back(host.now());
+  }
+  EXPECT_EQ(returns, (std::vector<Cycles>{2048, 4096, 6144}));
+  // Silent again and no keys left: nothing can end a wait without limit.
+  EXPECT_THROW(host.wait(f.frame(), kForever), ScriptExhausted);
+}
+
+TEST(SimHost, LogsEachSoundEntryThePlayerStartsAtItsTick) {
+  SimHost host({});
+  SoundPlayer player;
+  host.attach_sound(player);
+  TestFrame f;
+  host.wait(f.frame(), 3 * kSoundTickCycles + 100);
+  ASSERT_TRUE(player.try_append({0, 19, true}));
+  ASSERT_TRUE(player.try_append({7040, 262, true}));
+  ASSERT_TRUE(player.try_append({0, 37, false}));
+  player.start();
+  while (!player.idle()) host.wait(f.frame(), kForever);
+  EXPECT_EQ(host.sound_log(), (std::vector<std::string>{"3 0 19", "22 7040 262", "284 0 37"}));
+  EXPECT_EQ(host.now(), 321 * kSoundTickCycles);
+}
+
+TEST(SimHost, TimeOfDayIsTheStartClockPlusVirtualTimeWrappingAtMidnight) {
+  SimHost host({}, SimHostOptions{{23, 59, 59, 50}, {}});
+  TestFrame f;
+  const TimeOfDay start = host.time_of_day();
+  EXPECT_EQ(start.hours, 23);
+  EXPECT_EQ(start.hundredths, 50);
+  host.wait(f.frame(), kTimerHz);  // one second later
+  const TimeOfDay later = host.time_of_day();
+  EXPECT_EQ(later.hours, 0);
+  EXPECT_EQ(later.minutes, 0);
+  EXPECT_EQ(later.seconds, 0);
+  EXPECT_EQ(later.hundredths, 50);
+}
+
+// ---- Key delivery ----
+
+TEST(SimHost, UntimedLineIsTypedWhenTheProgramWaitsForInput) {
+  SimHost host(parse_key_script("Hi\n\n"));
+  TestFrame f;
+  host.wait(f.frame(), 5000);
+  EXPECT_FALSE(host.take_key());  // nothing goes down before an input wait
+  host.input_wait_begins({InputWait::Kind::Prompt, 11, 25, "Enter Selection"}, f.frame());
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('H'), ch('i'), kEnter}));
+  host.input_wait_begins({InputWait::Kind::AnyKey, 0, 0, {}}, f.frame());
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{kEnter}));
+  EXPECT_EQ(host.transcript(), (std::vector<std::string>{"2 11 25 Enter Selection", "2 KEY"}));
+  ASSERT_EQ(host.shots().size(), 2u);
+  EXPECT_EQ(host.shots()[0].width, 4);
+  EXPECT_EQ(host.shots()[0].colours[1], (Rgb6{63, 0, 0}));
+  EXPECT_THROW(host.wait(f.frame(), kForever), ScriptExhausted);
+}
+
+TEST(SimHost, PendingKeysEndAWaitAtOnce) {
+  SimHost host({});
+  TestFrame f;
+  host.press({ch('x')});
+  host.wait(f.frame(), kForever);
+  EXPECT_EQ(host.now(), 0);
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('x')}));
+}
+
+TEST(SimHost, AtLineGoesDownAtItsTimeDuringAnyWait) {
+  SimHost host(parse_key_script("@at 1.5\nB{NoEnter}\n"));
+  TickRecorder ticks(host);
+  host.attach_sound(ticks);
+  TestFrame f;
+  // An input wait does not type a timed line.
+  host.input_wait_begins({InputWait::Kind::Prompt, 1, 1, ""}, f.frame());
+  EXPECT_FALSE(host.take_key());
+  // A four-second pause is cut short at 1.5 s, with the key there.
+  host.wait(f.frame(), 73 * kClockTickCycles);
+  EXPECT_EQ(host.now(), seconds(1.5));
+  EXPECT_EQ(ticks.ticks.size(), static_cast<std::size_t>(seconds(1.5) / kSoundTickCycles));
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('B')}));
+  EXPECT_EQ(host.transcript(), (std::vector<std::string>{"0 1 1 "}));
+}
+
+TEST(SimHost, WaitLineCountsFromThePreviousDelivery) {
+  SimHost host(parse_key_script("A\n@wait 0.5\nC\n@at 0.1\nD\n"));
+  TestFrame f;
+  host.wait(f.frame(), 10'000);
+  host.input_wait_begins({InputWait::Kind::Prompt, 1, 1, "?"}, f.frame());
+  EXPECT_EQ(drain(host).size(), 2u);
+  host.wait(f.frame(), kForever);
+  EXPECT_EQ(host.now(), 10'000 + seconds(0.5));
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('C'), kEnter}));
+  // A time already past goes down at the next wait, without advancing the clock.
+  host.wait(f.frame(), kForever);
+  EXPECT_EQ(host.now(), 10'000 + seconds(0.5));
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('D'), kEnter}));
+}
+
+TEST(SimHost, WaitWithoutLimitTypesTheNextLineWhenNothingElseCanHappen) {
+  // A line without Enter leaves the prompt waiting; the next line follows it.
+  SimHost host(parse_key_script("ab{NoEnter}\ncd\n"));
+  TestFrame f;
+  host.input_wait_begins({InputWait::Kind::Prompt, 1, 1, "?"}, f.frame());
+  EXPECT_EQ(drain(host).size(), 2u);
+  host.wait(f.frame(), kForever);
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('c'), ch('d'), kEnter}));
+  EXPECT_EQ(host.transcript().size(), 1u);
+  EXPECT_THROW(host.wait(f.frame(), kForever), ScriptExhausted);
+}
+
+TEST(SimHost, RecordsBellsCommandsAndTheFinalPicture) {
+  std::vector<std::string> seen;
+  SimHost host({}, SimHostOptions{{}, [&](std::string_view line) {
+                                    seen.emplace_back(line);
+                                    return CommandResult{CommandResult::Status::Ran, "out\n"};
+                                  }});
+  TestFrame f;
+  host.bell();
+  host.bell();
+  EXPECT_EQ(host.run_command("echo off").output, "out\n");
+  f.pixels[3] = 1;
+  host.restore_startup_display(f.frame());
+  EXPECT_EQ(host.bells(), 2);
+  EXPECT_EQ(host.commands(), (std::vector<std::string>{"echo off"}));
+  EXPECT_EQ(seen, host.commands());
+  ASSERT_TRUE(host.final_shot());
+  EXPECT_EQ(host.final_shot()->at(3, 0), 1);
+}
+
+}  // namespace
+}  // namespace vornak

@@ -1,0 +1,45 @@
+#include "support/sim_run.h"
+
+#include "flow/program_end.h"
+#include "host/sim/key_script.h"
+#include "support/temp_dir.h"
+
+namespace vornak::test {
+
+std::function<CommandResult(std::string_view)> command_printing(std::string output) {
+  return [output = std::move(output)](std::string_view) {
+    CommandResult result;
+    result.output = output;
+    return result;
+  };
+}
+
+SimRun run_sim(std::string_view script, SimOptions options) {
+  SimHostOptions host_options;
+  host_options.clock = options.clock;
+  host_options.command_runner =
+      options.command_runner ? options.command_runner : command_printing("");
+  SimHost host(parse_key_script(script), std::move(host_options));
+
+  std::optional<ScopedCurrentDir> in_dir;
+  if (options.directory) in_dir.emplace(*options.directory);
+
+  SimRun run;
+  try {
+    run.status = run_program(host);
+  } catch (const ScriptExhausted&) {
+    run.status = 3;
+    run.script_exhausted = true;
+  }
+  run.shots = host.shots();
+  run.final_shot = host.final_shot();
+  run.transcript = host.transcript();
+  run.sound_log = host.sound_log();
+  run.commands = host.commands();
+  run.bells = host.bells();
+  run.end_time = host.now();
+  run.script_lines_left = host.script_lines_left();
+  return run;
+}
+
+}  // namespace vornak::test
