@@ -1,5 +1,6 @@
 // The tone speaker's player: a queue of 38 sound entries taken tick by tick.
-// Shared between the program's thread (play_music) and the host's tick source.
+// Shared between the program's thread (play_music) and the host's tick source; every
+// operation holds the lock for a few instructions only and nothing here allocates.
 #pragma once
 
 #include <array>
@@ -18,11 +19,20 @@ struct SoundEntry {
   friend bool operator==(const SoundEntry&, const SoundEntry&) = default;
 };
 
-// Told about each entry as the player starts it (the replay's sound log).
+// Told about each entry as the player starts it (the replay's sound log). Called on the
+// thread that advanced the player, after the player's lock is released.
 class SoundEntryListener {
  public:
   virtual ~SoundEntryListener() = default;
   virtual void entry_started(const SoundEntry& entry) = 0;
+};
+
+// What the program's thread needs to know to decide when play_music may return.
+struct PlayerState {
+  std::size_t waiting = 0;  // entries in the queue, the sounding one not included
+  int counting_waiting = 0;
+  int ticks_left = 0;  // of the entry now sounding; 0 when idle
+  bool idle = true;
 };
 
 class SoundPlayer final : public SoundTickSink {
@@ -31,23 +41,34 @@ class SoundPlayer final : public SoundTickSink {
 
   // Appends an entry; false when 38 entries are waiting.
   bool try_append(const SoundEntry& entry);
-  // Starts the player if it is idle (it takes the first entry at once).
+  // Starts the player if it is idle and has entries: it takes the first one at once.
   void start();
   // stop_music: empties the queue and silences the speaker at once.
   void stop();
 
-  std::size_t waiting() const;
-  int counting_waiting() const;
-  int ticks_left() const;  // of the entry now sounding; 0 when idle
-  bool idle() const;
+  PlayerState state() const;
+  std::size_t waiting() const { return state().waiting; }
+  int counting_waiting() const { return state().counting_waiting; }
+  int ticks_left() const { return state().ticks_left; }
+  bool idle() const { return state().idle; }
 
   std::uint32_t sound_tick() override;
   std::uint32_t sounding_frequency() const override;
 
+  // The listener must outlive the player or be replaced by nullptr first.
   void set_listener(SoundEntryListener* listener);
 
  private:
-  void take_next_locked();
+  // Moves the head of the queue to the speaker, or goes idle when the queue is empty.
+  // Returns whether an entry started.
+  bool take_next_locked();
+  // An entry that started, for the listener once the lock is released.
+  struct Started {
+    SoundEntry entry{};
+    SoundEntryListener* listener = nullptr;
+  };
+  Started started_locked() const;
+  static void tell(const Started& started);
 
   mutable std::mutex mutex_;
   std::array<SoundEntry, kCapacity> queue_{};

@@ -1,0 +1,56 @@
+// A tiny host on virtual time for the sound tests: wait() jumps the clock to the deadline
+// and calls the attached sink at every sound tick boundary it crosses, as a real tick
+// source would.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <stdexcept>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace vornak::testing {
+
+class SoundFakeHost final : public Host {
+ public:
+  Cycles now() override { return now_; }
+  TimeOfDay time_of_day() override { return {}; }
+
+  void wait(const Frame&, Cycles deadline) override {
+    if (deadline == kForever) throw std::logic_error("waits for ever");
+    if (deadline <= now_) throw std::logic_error("waits for a moment already past");
+    advance_to(deadline);
+    ++waits;
+  }
+  void present_while_busy(const Frame&) override {}
+  std::optional<KeyEvent> take_key() override { return std::nullopt; }
+  void input_wait_begins(const InputWait&, const Frame&) override {}
+  void bell() override {}
+  void attach_sound(SoundTickSink& sink) override { sink_ = &sink; }
+  CommandResult run_command(std::string_view) override { return {}; }
+  void restore_startup_display(const Frame&) override {}
+
+  // The program computing for a while: ticks pass beside it.
+  void advance_to(Cycles when) {
+    while (when >= next_tick_) {
+      now_ = next_tick_;
+      next_tick_ += kSoundTickCycles;
+      if (sink_ != nullptr) sink_->sound_tick();
+    }
+    if (when > now_) now_ = when;
+  }
+  void advance_ticks(std::int64_t ticks) { advance_to(now_ + ticks * kSoundTickCycles); }
+
+  // Whole sound ticks since the start.
+  std::int64_t tick() const { return now_ / kSoundTickCycles; }
+
+  int waits = 0;
+
+ private:
+  Cycles now_ = 0;
+  Cycles next_tick_ = kSoundTickCycles;
+  SoundTickSink* sink_ = nullptr;
+};
+
+}  // namespace vornak::testing
