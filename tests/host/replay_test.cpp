@@ -1,0 +1,155 @@
+// The vornak-replay program: options, script errors, exit statuses and what it records.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "support/picture_compare.h"
+#include "support/png_reader.h"
+#include "support/replay_runner.h"
+#include "support/screen_text.h"
+
+namespace vornak {
+namespace {
+
+using namespace vornak::test;
+
+TEST(Replay, HelpDescribesTheOptions) {
+  const TempDir dir;
+  const ProcessResult result = run_process({VORNAK_REPLAY, "--help"}, dir.path());
+  EXPECT_EQ(result.status, 0);
+  for (const char* option : {"--keys", "--clock", "--shots", "--transcript", "--sound-log"}) {
+    EXPECT_NE(result.out.find(option), std::string::npos) << option;
+  }
+}
+
+TEST(Replay, BadOptionsExitWithStatus2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--nope"},
+      {"keys.txt"},
+      {"--keys"},
+      {"--keys", "missing.txt"},
+      {"--clock", "24:00:00.00"},
+      {"--clock", "12:60:00.00"},
+      {"--clock", "12:00"},
+      {"--clock", "1:02:03.04"},
+      {"--clock=12:00:00.100"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args.back() : ""));
+    const TempDir dir;
+    std::vector<std::string> argv = {VORNAK_REPLAY};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const ProcessResult result = run_process(argv, dir.path());
+    EXPECT_EQ(result.status, 2);
+    EXPECT_FALSE(result.err.empty());
+  }
+}
+
+TEST(Replay, BadScriptLineExitsWithStatus2NamingTheLine) {
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"B\nN\n{Bogus}\n", "line 3"},
+      {"# comment\n@soon 1\nB\n", "line 2"},
+      {"@at 1\n", "line 1"},
+  };
+  for (const auto& [script, line] : cases) {
+    SCOPED_TRACE(script);
+    const TempDir dir;
+    const ReplayRun run = run_replay(dir, script);
+    EXPECT_EQ(run.process.status, 2);
+    EXPECT_NE(run.process.err.find(line), std::string::npos) << run.process.err;
+    EXPECT_TRUE(run.shots.empty());  // nothing ran
+  }
+}
+
+TEST(Replay, AnEmptyReplyAtTheMainMenuEndsAtOnceAndRecordsTheMenu) {
+  const TempDir dir;
+  const ReplayRun run = run_replay(dir, "\n");
+  EXPECT_EQ(run.process.status, 0) << run.process.err;
+  ASSERT_EQ(run.transcript.size(), 2u);
+  EXPECT_TRUE(run.transcript[0].ends_with(" 11 25 Enter Selection")) << run.transcript[0];
+  EXPECT_EQ(run.transcript[1], "END 0");
+
+  ASSERT_EQ(run.shots.size(), 1u);
+  const Shot& menu = run.shots[0];
+  EXPECT_EQ(menu.mode, 2);
+  EXPECT_EQ(menu.width, 640);
+  EXPECT_EQ(menu.height, 200);
+  EXPECT_EQ(screen_text(menu, 6, 30, 4), "MENU") << screen_dump(menu);
+  EXPECT_EQ(screen_text(menu, 7, 25, 35), "(A) Change Responses of your Vornak");
+  EXPECT_EQ(screen_text(menu, 8, 25, 18), "(B) Classic Vornak");
+  EXPECT_EQ(screen_text(menu, 9, 25, 17), "(C) Custom Vornak");
+  EXPECT_EQ(screen_text(menu, 10, 25, 15), "(X) Exit Vornak");
+  EXPECT_EQ(screen_text(menu, 11, 25, 17), "Enter Selection? ");
+  ASSERT_TRUE(run.final_shot);
+
+  // Paletted, 8 bits, all sixteen entries, 6-bit levels widened (white 63 -> 255).
+  const auto png = read_png(dir / "shots/0001.png");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->colour_type, 3);
+  EXPECT_EQ(png->bit_depth, 8);
+  ASSERT_EQ(png->palette.size(), 16u);
+  EXPECT_EQ(png->palette[0], (std::array<std::uint8_t, 3>{0, 0, 0}));
+  EXPECT_EQ(png->palette[1], (std::array<std::uint8_t, 3>{255, 255, 255}));
+
+  // The sound log has the title's pacing pauses and its first note.
+  ASSERT_FALSE(run.sound_log.empty());
+  EXPECT_EQ(run.sound_log[0], "0 0 19");
+  EXPECT_NE(std::find_if(run.sound_log.begin(), run.sound_log.end(),
+                         [](const std::string& l) { return l.ends_with(" 7040 262"); }),
+            run.sound_log.end());
+}
+
+TEST(Replay, RunningOutOfKeysExitsWithStatus3AndKeepsTheRecordSoFar) {
+  const TempDir dir;
+  const ReplayRun run = run_replay(dir, "# nothing to type\n");
+  EXPECT_EQ(run.process.status, 3);
+  EXPECT_NE(run.process.err.find("ran out"), std::string::npos) << run.process.err;
+  ASSERT_EQ(run.transcript.size(), 2u);
+  EXPECT_TRUE(run.transcript[0].ends_with(" 11 25 Enter Selection"));
+  EXPECT_EQ(run.transcript[1], "END 3");
+  EXPECT_EQ(run.shots.size(), 1u);
+}
+
+TEST(Replay, TheSameScriptAndClockGiveTheSamePicturesAnotherClockOthers) {
+  const TempDir a, b, c;
+  const ReplayRun first = run_replay(a, "\n", {"--clock", "12:00:00.00"});
+  const ReplayRun again = run_replay(b, "\n", {"--clock=12:00:00.00"});
+  const ReplayRun other = run_replay(c, "\n");
+  ASSERT_EQ(first.shots.size(), 1u);
+  ASSERT_EQ(again.shots.size(), 1u);
+  ASSERT_EQ(other.shots.size(), 1u);
+  EXPECT_TRUE(shots_equal(first.shots[0], again.shots[0]));
+  EXPECT_EQ(first.transcript, again.transcript);
+  EXPECT_EQ(first.sound_log, again.sound_log);
+  EXPECT_FALSE(shots_equal(first.shots[0], other.shots[0]));  // the discs fall elsewhere
+}
+
+TEST(Replay, UsesComspecAndReportsAnInterpreterThatCannotStart) {
+  const TempDir dir;
+  const ReplayRun run = run_replay(dir, "X\n\n", {}, {"COMSPEC=/nonexistent/COMMAND.COM"});
+  EXPECT_EQ(run.process.status, 0) << run.process.err;
+  ASSERT_EQ(run.transcript.size(), 3u);
+  EXPECT_TRUE(run.transcript[1].ends_with(" KEY")) << run.transcript[1];
+  ASSERT_EQ(run.shots.size(), 2u);
+  EXPECT_TRUE(find_text(run.shots[1], "Illegal function call")) << screen_dump(run.shots[1]);
+  EXPECT_TRUE(find_text(run.shots[1], "Hit any key to return to system"));
+}
+
+TEST(Replay, TheExitChoiceRunsBothCommandsThroughComspecInTheCurrentDirectory) {
+  const TempDir dir;
+  const auto interpreter =
+      dir.write_file("interp", "#!/bin/sh\necho \"$1 $2\" >> ran.txt\necho RAN-$2\n");
+  chmod(interpreter.c_str(), 0755);
+  const ReplayRun run = run_replay(dir, "X\n", {}, {"COMSPEC=./interp"});
+  EXPECT_EQ(run.process.status, 0) << run.process.err;
+  EXPECT_EQ(run.transcript.back(), "END 0");
+  EXPECT_EQ(read_lines(dir / "ran.txt"), (std::vector<std::string>{"/C echo off", "/C cls"}));
+  ASSERT_TRUE(run.final_shot);
+  EXPECT_TRUE(find_text(*run.final_shot, "RAN-cls")) << screen_dump(*run.final_shot);
+}
+
+}  // namespace
+}  // namespace vornak
