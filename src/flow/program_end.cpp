@@ -48,7 +48,10 @@ void print_command_output(Display& display, std::string_view output) {
     display.line_end();
     display.print_text(kReturnPrompt, false);
     const Cycles deadline = console.host.now() + kPauseBeforeKeyWait;
-    while (console.host.now() < deadline) console.wait(deadline);
+    while (console.host.now() < deadline) {
+      console.wait(deadline);
+      console.collect_keys();  // a waiting key would end every wait at once
+    }
     wait_any_key(console);  // discards keys typed so far, then takes one
     display.line_end();
   } catch (const RunFailure&) {
