@@ -209,6 +209,25 @@ TEST(SimHost, LogsEachSoundEntryThePlayerStartsAtItsTick) {
   EXPECT_EQ(host.now(), 321 * kSoundTickCycles);
 }
 
+TEST(SimHost, ALongSilentWaitKeepsTheTicksOnTheirBoundaries) {
+  SimHost host({});
+  SoundPlayer player;
+  host.attach_sound(player);
+  TestFrame f;
+  const Cycles day = 24LL * 3600 * kTimerHz;
+  host.wait(f.frame(), day);
+  EXPECT_EQ(host.now(), day);
+  ASSERT_TRUE(player.try_append({440, 2, true}));
+  player.start();
+  host.wait(f.frame(), kForever);
+  EXPECT_EQ(host.now(), (day / kSoundTickCycles + 1) * kSoundTickCycles);
+  EXPECT_EQ(player.ticks_left(), 1);
+  host.wait(f.frame(), kForever);
+  EXPECT_TRUE(player.idle());
+  EXPECT_EQ(host.sound_log(),
+            (std::vector<std::string>{std::to_string(day / kSoundTickCycles) + " 440 2"}));
+}
+
 TEST(SimHost, TimeOfDayIsTheStartClockPlusVirtualTimeWrappingAtMidnight) {
   SimHost host({}, SimHostOptions{{23, 59, 59, 50}, {}});
   TestFrame f;

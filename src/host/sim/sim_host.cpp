@@ -63,6 +63,12 @@ void SimHost::deliver_next_line() {
 }
 
 void SimHost::advance_to(Cycles target) {
+  // An idle player ignores its ticks, and only the program (which is waiting) can start
+  // it again, so a long silent wait can skip them.
+  if (player_ != nullptr && player_->idle()) {
+    now_ = std::max(now_, target);
+    return;
+  }
   for (Cycles boundary = (now_ / kSoundTickCycles + 1) * kSoundTickCycles; boundary <= target;
        boundary += kSoundTickCycles) {
     now_ = boundary;
