@@ -146,6 +146,8 @@ class Host {
   // The tone speaker: the host calls sink.sound_tick() once per sound tick, at tick
   // boundaries counted from program start, for as long as the program runs.
   virtual void attach_sound(SoundTickSink& sink) = 0;
+  // The sink is going away: no more ticks may reach it once this returns.
+  virtual void detach_sound(SoundTickSink& sink) { (void)sink; }
 
   // Runs one command line through the command interpreter and waits for it.
   virtual CommandResult run_command(std::string_view line) = 0;

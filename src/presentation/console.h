@@ -14,6 +14,7 @@ namespace vornak {
 
 struct Console {
   explicit Console(Host& h) : host(h) { host.attach_sound(player); }
+  ~Console() { host.detach_sound(player); }
   Console(const Console&) = delete;
   Console& operator=(const Console&) = delete;
 
