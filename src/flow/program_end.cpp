@@ -131,6 +131,7 @@ int run_program(Host& host) {
   }
   stop_music(state.console);
   host.restore_startup_display(state.console.display.frame());
+  state.console.display.restore_startup_mode();
   return status;
 }
 
