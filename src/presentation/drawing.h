@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "presentation/console.h"
+#include "presentation/run_failure.h"
 
 namespace vornak {
 
@@ -17,10 +18,15 @@ void paint_area(Display& display, FillQueue& queue, float x, float y, int paint 
                 int border = -1);
 
 // Mode 12 palette entry: value = 65536 * blue + 256 * green + red; -1 leaves it.
+// In the other modes the arguments are checked and nothing changes.
 void set_palette(Display& display, int attribute, std::int32_t value);
 
 // The attribute a colour number draws in, in the display's current mode.
 std::uint8_t map_colour(const Display& display, int colour);
+
+// A coordinate or radius as a whole number, rounded as round_integer does; a value outside
+// 16 bits raises Overflow attributed to `site`.
+int round_argument(float value, Site site);
 
 inline void draw_circle(Console& c, float x, float y, float radius, int colour = -1) {
   draw_circle(c.display, x, y, radius, colour);
