@@ -1,0 +1,60 @@
+#include "responses/saved_responses.h"
+
+#include "ball/ball_style.h"
+#include "flow/screens.h"
+#include "presentation/timing.h"
+#include "responses/answers_file.h"
+
+namespace vornak {
+
+namespace {
+
+// The answers file lives in the current directory.
+const std::filesystem::path kHere = ".";
+
+}  // namespace
+
+void show_file_problem(Console& console, FileProblem problem) {
+  Display& display = console.display;
+  display.line_end();
+  display.print_text(file_problem_message(problem), true);
+  display.print_text("", true);
+  display.print_text(kBackToMenu, false);
+  wait_any_key(console);
+  display.line_end();
+}
+
+void UseSavedResponses(ProgramState& state) {
+  ScreenScope screen(state.current_screen, ScreenId::UseSavedResponses);
+  // All twelve answers or none: a file that fails leaves the table as it was.
+  try {
+    const auto answers = read_answers_file(kHere);
+    for (int k = 1; k <= Answers::kSlots; ++k) {
+      state.answers.set_slot(k, answers[static_cast<std::size_t>(k - 1)]);
+    }
+  } catch (const AnswersFileError& error) {
+    show_file_problem(state.console, error.problem);
+    return;
+  }
+  // A style never set would draw black on black: show the classic ball instead.
+  if (state.ball_style == BallStyle{}) state.ball_style = kClassicBallStyle;
+  DrawBall(state);
+}
+
+void SaveResponses(ProgramState& state) {
+  ScreenScope screen(state.current_screen, ScreenId::SaveResponses);
+  Console& console = state.console;
+  Display& display = console.display;
+  display.clear_screen();
+  try {
+    save_answers_file(kHere, state.answers);
+  } catch (const AnswersFileError& error) {
+    show_file_problem(console, error.problem);
+    return;
+  }
+  display.print_text("Answers saved for later use", true);
+  display.print_text("Go to change response menu again to use the answers", true);
+  wait_any_key(console);
+}
+
+}  // namespace vornak
