@@ -23,10 +23,6 @@ std::vector<SoundEntry> parse_music(std::string_view music, MusicSettings& setti
   return entries;
 }
 
-bool music_may_return(const PlayerState& player) {
-  return player.counting_waiting <= 1 && (player.idle || player.ticks_left <= 1);
-}
-
 void play_music(Console& console, std::string_view music) {
   SoundPlayer& player = console.player;
   MusicParser parser(music, console.music);
@@ -42,12 +38,13 @@ void play_music(Console& console, std::string_view music) {
     return;
   }
   // The rule looks at the player as the finished string finds it, before it starts: a
-  // lone pause queued while nothing sounds lets the program go on at once.
-  bool may_return = music_may_return(player.state());
+  // lone pause queued while nothing sounds lets the program go on at once. Later the
+  // player keeps watch tick by tick, however many ticks pass before this thread looks.
+  bool may_return = player.watch_for_return();
   player.start();
   while (!may_return) {
     wait_for_tick(console);
-    may_return = music_may_return(player.state());
+    may_return = player.return_reached();
   }
 }
 

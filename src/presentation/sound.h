@@ -14,12 +14,8 @@ namespace vornak {
 // as the string was read before the failure.
 std::vector<SoundEntry> parse_music(std::string_view music, MusicSettings& settings);
 
-// The moment a foreground play_music may return: at most one counting entry waiting, and
-// the sounding entry in its last tick or nothing sounding.
-bool music_may_return(const PlayerState& player);
-
 // Queues the tune and returns when the player has reached the point where the program
-// goes on (see music_may_return), or once all is queued in background mode.
+// goes on (see return_rule_holds), or once all is queued in background mode.
 void play_music(Console& console, std::string_view music);
 
 // Empties the sound queue and silences the speaker at once; the settings stay.

@@ -2,6 +2,10 @@
 
 namespace vornak {
 
+bool return_rule_holds(const PlayerState& player) {
+  return player.counting_waiting <= 1 && (player.idle || player.ticks_left <= 1);
+}
+
 bool SoundPlayer::try_append(const SoundEntry& entry) {
   const std::lock_guard lock(mutex_);
   if (count_ == kCapacity) return false;
@@ -27,10 +31,28 @@ void SoundPlayer::stop() {
   current_ = {};
   ticks_left_ = 0;
   playing_ = false;
+  watching_ = false;
+  return_reached_ = true;
+}
+
+bool SoundPlayer::watch_for_return() {
+  const std::lock_guard lock(mutex_);
+  return_reached_ = return_rule_holds(state_locked());
+  watching_ = !return_reached_;
+  return return_reached_;
+}
+
+bool SoundPlayer::return_reached() const {
+  const std::lock_guard lock(mutex_);
+  return return_reached_;
 }
 
 PlayerState SoundPlayer::state() const {
   const std::lock_guard lock(mutex_);
+  return state_locked();
+}
+
+PlayerState SoundPlayer::state_locked() const {
   return PlayerState{count_, counting_, ticks_left_, !playing_};
 }
 
@@ -39,9 +61,12 @@ std::uint32_t SoundPlayer::sound_tick() {
   std::uint32_t frequency = 0;
   {
     const std::lock_guard lock(mutex_);
-    if (!playing_) return 0;
-    if (--ticks_left_ == 0 && take_next_locked()) started = started_locked();
+    if (playing_ && --ticks_left_ == 0 && take_next_locked()) started = started_locked();
     frequency = current_.frequency;
+    if (watching_ && return_rule_holds(state_locked())) {
+      watching_ = false;
+      return_reached_ = true;
+    }
   }
   tell(started);
   return frequency;

@@ -35,6 +35,10 @@ struct PlayerState {
   bool idle = true;
 };
 
+// The moment a foreground play_music may go on: at most one counting entry waiting, and the
+// sounding entry in its last tick or nothing sounding.
+bool return_rule_holds(const PlayerState& player);
+
 class SoundPlayer final : public SoundTickSink {
  public:
   static constexpr std::size_t kCapacity = 38;
@@ -45,6 +49,12 @@ class SoundPlayer final : public SoundTickSink {
   void start();
   // stop_music: empties the queue and silences the speaker at once.
   void stop();
+
+  // Keeps watch for the return rule at every tick, so that its moment is caught even when
+  // the tick source runs several ticks at once (an audio callback filling a buffer).
+  // Returns whether the rule holds already; otherwise return_reached() tells later.
+  bool watch_for_return();
+  bool return_reached() const;
 
   PlayerState state() const;
   std::size_t waiting() const { return state().waiting; }
@@ -69,6 +79,7 @@ class SoundPlayer final : public SoundTickSink {
   };
   Started started_locked() const;
   static void tell(const Started& started);
+  PlayerState state_locked() const;
 
   mutable std::mutex mutex_;
   std::array<SoundEntry, kCapacity> queue_{};
@@ -77,6 +88,7 @@ class SoundPlayer final : public SoundTickSink {
   SoundEntry current_{};
   int ticks_left_ = 0;
   bool playing_ = false;
+  bool watching_ = false, return_reached_ = true;
   SoundEntryListener* listener_ = nullptr;
 };
 

@@ -135,6 +135,34 @@ TEST(SoundPlayer, TellsTheListenerAboutEachEntryAsItStarts) {
   player.set_listener(nullptr);
 }
 
+TEST(SoundPlayer, ReturnWatchKeepsTheMomentTheRuleHeld) {
+  SoundPlayer player;
+  player.try_append({0, 3, true});
+  player.try_append({440, 100, true});
+  player.try_append({220, 100, true});
+  EXPECT_FALSE(player.watch_for_return());
+  player.start();
+  tick(player, 101);
+  EXPECT_FALSE(player.return_reached());
+  // The 440 is in its last tick with only the 220 waiting: the rule holds for this tick.
+  player.sound_tick();
+  EXPECT_TRUE(return_rule_holds(player.state()));
+  EXPECT_TRUE(player.return_reached());
+  // A tick later it holds no more, but the watch remembers.
+  player.sound_tick();
+  EXPECT_FALSE(return_rule_holds(player.state()));
+  EXPECT_TRUE(player.return_reached());
+}
+
+TEST(SoundPlayer, ReturnRuleHoldsAtOnceForALonePauseWhileIdle) {
+  SoundPlayer player;
+  EXPECT_TRUE(player.watch_for_return());
+  player.try_append({0, 19, true});
+  EXPECT_TRUE(player.watch_for_return());
+  player.try_append({0, 19, true});
+  EXPECT_FALSE(player.watch_for_return());
+}
+
 // The program's thread queues while another thread ticks, as with a real audio device.
 // Every entry is heard once and in order.
 TEST(SoundPlayer, LosesNothingWhileTickedFromAnotherThread) {

@@ -1,6 +1,7 @@
 // A tiny host on virtual time for the sound tests: wait() jumps the clock to the deadline
 // and calls the attached sink at every sound tick boundary it crosses, as a real tick
-// source would.
+// source would. With `burst_ticks` above 1 it runs ticks in batches and wakes the program
+// only after each batch, like an audio callback filling a buffer.
 #pragma once
 
 #include <cstdint>
@@ -20,7 +21,8 @@ class SoundFakeHost final : public Host {
   void wait(const Frame&, Cycles deadline) override {
     if (deadline == kForever) throw std::logic_error("waits for ever");
     if (deadline <= now_) throw std::logic_error("waits for a moment already past");
-    advance_to(deadline);
+    const Cycles batch = burst_ticks * kSoundTickCycles;
+    advance_to((deadline + batch - 1) / batch * batch);
     ++waits;
   }
   void present_while_busy(const Frame&) override {}
@@ -46,6 +48,7 @@ class SoundFakeHost final : public Host {
   std::int64_t tick() const { return now_ / kSoundTickCycles; }
 
   int waits = 0;
+  std::int64_t burst_ticks = 1;
 
  private:
   Cycles now_ = 0;

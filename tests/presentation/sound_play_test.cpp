@@ -147,6 +147,58 @@ TEST_F(PlayMusic, ClosingTuneCalledBetweenTicks) {
   EXPECT_EQ(returned, 5 + 6934);
 }
 
+struct Session {
+  std::vector<std::int64_t> returns;
+  std::vector<Started> started;
+};
+
+// The title's strings and the closing tune, one after another, on a host that runs
+// `burst_ticks` ticks at a time.
+Session title_and_closing(std::int64_t burst_ticks) {
+  testing::SoundFakeHost host;
+  host.burst_ticks = burst_ticks;
+  Console console(host);
+  StartLog log(host);
+  console.player.set_listener(&log);
+  Session session;
+  const auto play = [&](std::string_view music) {
+    play_music(console, music);
+    session.returns.push_back(host.tick());
+  };
+  for (int t = 1; t <= 100; ++t) play("o0 p60");
+  play("o6 p12 A");
+  play("o1 p6 G");
+  play("o0 p1 F");
+  play("p1 o1 ABCDEFGGFEDCBAB o3 A o0 D D o3 D o4 P64 P64 P64 G");
+  host.advance_ticks(1000);
+  console.player.set_listener(nullptr);
+  session.started = log.started;
+  return session;
+}
+
+// An audio callback runs several ticks at once and the program hears of them only
+// afterwards. Each call then returns at the end of the batch that held its moment, and the
+// sound is the same to the tick: the program still queues in time.
+TEST(PlayMusicInBursts, ReturnsAfterTheBatchAndPlaysTheSame) {
+  const Session exact = title_and_closing(1);
+  const Session bursts = title_and_closing(6);
+  ASSERT_EQ(exact.started.size(), 100u + 3 * 3 + 44);
+  ASSERT_EQ(bursts.started.size(), exact.started.size());
+  for (std::size_t n = 0; n < exact.started.size(); ++n) {
+    EXPECT_EQ(bursts.started[n].entry, exact.started[n].entry) << "entry " << n;
+    EXPECT_EQ(bursts.started[n].at, exact.started[n].at) << "entry " << n;
+    if (n > 0) {
+      EXPECT_EQ(exact.started[n].at,
+                exact.started[n - 1].at + exact.started[n - 1].entry.duration * kSoundTickCycles)
+          << "a break before entry " << n;
+    }
+  }
+  ASSERT_EQ(bursts.returns.size(), exact.returns.size());
+  for (std::size_t n = 0; n < exact.returns.size(); ++n) {
+    EXPECT_EQ(bursts.returns[n], (exact.returns[n] + 5) / 6 * 6) << "call " << n;
+  }
+}
+
 TEST_F(PlayMusic, WithANoteBeforeTheLastTheCallReturnsInItsLastToneTick) {
   EXPECT_EQ(play("A B"), 261);
   EXPECT_EQ(console.player.sounding_frequency(), 1760u);
