@@ -25,6 +25,7 @@ struct NoKeysLeft : std::runtime_error {
 struct Typing {
   Typing(const char* text) : keys(from_text(text)) {}
   Typing(std::string_view text) : keys(from_text(text)) {}
+  Typing(const std::string& text) : keys(from_text(text)) {}
   Typing(Key key) : keys{KeyEvent{key, 0}} {}
   Typing(KeyEvent event) : keys{event} {}
 
@@ -65,15 +66,28 @@ class LineTestHost final : public Host {
   // Keys that go down at the start of the next prompts, one batch per prompt, like a user
   // who waits for each prompt before typing.
   std::deque<std::vector<KeyEvent>> typed_at_prompt;
+  // Keys that go down each time the program waits, one batch per wait, so a test can look
+  // at the picture between keys.
+  std::deque<std::vector<KeyEvent>> typed_on_wait;
   // Keys already down and not yet taken.
   std::deque<KeyEvent> pending;
+
+  // The picture and the cursor at each wait.
+  std::vector<Shot> shots_at_wait;
+  std::vector<CursorOverlay> cursors_at_wait;
 
   std::vector<RecordedWait> waits;
   int bells = 0;
 
   Cycles now() override { return 0; }
   TimeOfDay time_of_day() override { return {}; }
-  void wait(const Frame&, Cycles) override {
+  void wait(const Frame& frame, Cycles) override {
+    shots_at_wait.push_back(take_shot(frame));
+    cursors_at_wait.push_back(frame.cursor);
+    if (!typed_on_wait.empty()) {
+      pending.insert(pending.end(), typed_on_wait.front().begin(), typed_on_wait.front().end());
+      typed_on_wait.pop_front();
+    }
     if (pending.empty()) throw NoKeysLeft{};
   }
   void present_while_busy(const Frame&) override {}
