@@ -121,6 +121,9 @@ void print_wrapping(Display& display, std::string_view text) {
 // One attempt: prompt, "? ", the edited line.
 std::string read_line(Console& console, std::string_view prompt) {
   Display& display = console.display;
+  // A wrap left pending by earlier output happens now, so the recorded start is where the
+  // prompt really begins.
+  if (display.cursor_column() > display.columns()) display.line_end();
   const InputWait wait{InputWait::Kind::Prompt, display.cursor_row(), display.cursor_column(),
                        prompt};
   print_wrapping(display, prompt);

@@ -69,6 +69,18 @@ TEST_F(LineInput, PromptWrapsAtTheEdgeInsteadOfMovingToTheNextRow) {
   EXPECT_EQ(cursor(), std::make_pair(7, 1));
 }
 
+TEST_F(LineInput, PromptAfterAFullRowBeginsOnTheNext) {
+  display.locate(3, 1);
+  display.print_text(std::string(80, '-'), false);  // leaves the wrap pending
+  at_prompts({keys({"\r"})});
+  input_text(console, "Q");
+  EXPECT_EQ(row(4), "Q?");
+  ASSERT_EQ(host.waits.size(), 1u);
+  EXPECT_EQ(host.waits[0].row, 4);
+  EXPECT_EQ(host.waits[0].column, 1);
+  EXPECT_EQ(cursor(), std::make_pair(5, 1));
+}
+
 TEST_F(LineInput, RefusedLineIsAskedForAgainAtColumnOne) {
   display.locate(11, 25);
   at_prompts({keys({"a,b\r"}), keys({"ok\r"})});
