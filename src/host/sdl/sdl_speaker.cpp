@@ -131,6 +131,16 @@ struct SdlSpeaker::Impl {
     return true;
   }
 
+  // Closes the device, if any, and lets the timer tick instead.
+  void run_silently(const char* why) {
+    if (!told_silent) {
+      std::fprintf(stderr, "vornak: no usable sound device (%s); running silently\n", why);
+      told_silent = true;
+    }
+    close();
+    timer.emplace(*sink, after_tick);
+  }
+
   void close() {
     timer.reset();
     if (device != 0) {
@@ -155,19 +165,16 @@ void SdlSpeaker::start(SoundTickSink& sink, std::function<void()> after_tick) {
   impl_->sink = &sink;
   impl_->after_tick = std::move(after_tick);
   if (impl_->open_device()) return;
-  if (!impl_->told_silent) {
-    std::fprintf(stderr, "vornak: no usable sound device (%s); running silently\n", SDL_GetError());
-    impl_->told_silent = true;
-  }
-  if (impl_->audio_subsystem) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    impl_->audio_subsystem = false;
-  }
-  impl_->timer.emplace(sink, impl_->after_tick);
+  impl_->run_silently(SDL_GetError());
 }
 
 void SdlSpeaker::stop() {
   impl_->close();
+}
+
+void SdlSpeaker::device_removed(std::uint32_t device) {
+  if (impl_->device == 0 || impl_->device != device) return;
+  impl_->run_silently("the sound device went away");
 }
 
 bool SdlSpeaker::audible() const {

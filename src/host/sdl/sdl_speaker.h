@@ -3,6 +3,7 @@
 // same timing.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -23,6 +24,9 @@ class SdlSpeaker {
   void start(SoundTickSink& sink, std::function<void()> after_tick);
   // Stops the tick source and closes the device.
   void stop();
+  // The host passes on SDL_AUDIODEVICEREMOVED (output devices): if it was this speaker's
+  // device, the timer takes over silently, so the music's timing goes on.
+  void device_removed(std::uint32_t device);
   // True while a real audio device plays.
   bool audible() const;
 
