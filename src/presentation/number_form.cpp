@@ -20,8 +20,8 @@ struct Decimal {
 };
 
 Decimal round_to_seven_digits(float value) {
-  // Every float widens exactly to a double, and a double's exact decimal expansion has at
-  // most 767 significant digits; a float's has far fewer than 120, so this is exact.
+  // A float widens exactly to a double, and 121 significant digits hold the exact decimal
+  // expansion of every float (none needs more than 112).
   std::array<char, 160> buffer{};
   const double exact = std::fabs(static_cast<double>(value));
   const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), exact,
