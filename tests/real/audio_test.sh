@@ -39,8 +39,8 @@ fi
 for _ in $(seq 1 300); do
   if [ -s "$WORK/audio.raw" ] &&
     "$WORK/audio_decode" "$WORK/audio.raw" "$RATE" |
-    awk '$1 == "tone" { tones++; last = NR } $1 == "silence" && NR > last && $3 > 600 { after = 1 }
-         END { exit !(tones >= 3 && after) }'; then
+    awk '$1 == "tone" { tones++; after = 0 } $1 == "silence" && tones >= 3 && $3 > 600 { after = 1 }
+         END { exit !after }'; then
     break
   fi
   sleep 0.2
