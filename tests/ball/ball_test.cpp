@@ -163,7 +163,7 @@ TEST(DrawBall, PausesOneSecondBeforeTheQuestion) {
 }
 
 TEST(DrawBall, AStyleOfZerosShowsABlankScreen) {
-  for (const BallOutlines outlines : {BallOutlines::DrawingColour}) {
+  for (const BallOutlines outlines : {BallOutlines::DrawingColour, BallOutlines::StyleColours}) {
     Bench bench;
     bench.display().set_screen_mode(2);
     draw_ball_picture(bench.state, outlines);
@@ -179,6 +179,10 @@ struct BadStyle {
   BallStyle style;
   ErrorCode code;
 };
+
+void PrintTo(const BadStyle& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class DrawBallFailure : public ::testing::TestWithParam<BadStyle> {};
 
@@ -236,6 +240,10 @@ struct CustomCase {
   BallStyle style;
   int disc, ring, outside;  // attributes expected inside the inner circle, between, beyond
 };
+
+void PrintTo(const CustomCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 class CustomBallColours : public ::testing::TestWithParam<CustomCase> {};
 

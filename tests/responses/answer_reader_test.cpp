@@ -52,6 +52,10 @@ struct ReadCase {
   std::vector<std::string> answers;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ReadingRules : public ::testing::TestWithParam<ReadCase> {};
 
 TEST_P(ReadingRules, GiveTheAnswersInOrder) {

@@ -49,6 +49,10 @@ struct ProblemCase {
   const char* message;
 };
 
+void PrintTo(const ProblemCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
 class ReadProblems : public ::testing::TestWithParam<ProblemCase> {};
 
 TEST_P(ReadProblems, LeaveTheAnswersAndShowTheMessageUntilAKey) {
