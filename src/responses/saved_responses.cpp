@@ -1,5 +1,6 @@
 #include "responses/saved_responses.h"
 
+#include "ball/ball.h"
 #include "ball/ball_style.h"
 #include "flow/screens.h"
 #include "presentation/timing.h"
@@ -38,7 +39,9 @@ void UseSavedResponses(ProgramState& state) {
   }
   // A style never set would draw black on black: show the classic ball instead.
   if (state.ball_style == BallStyle{}) state.ball_style = kClassicBallStyle;
-  DrawBall(state);
+  // A style set in the custom menu shows as that ball here too; the classic style draws
+  // the classic ball either way.
+  DrawBall(state, BallOutlines::StyleColours);
 }
 
 void SaveResponses(ProgramState& state) {
