@@ -1,2 +1,23 @@
-// Placeholder until the host lands.
-int main() { return 0; }
+// vornak: the program in a window of its own.
+#include <cstdio>
+#include <optional>
+
+#include "flow/program_end.h"
+#include "host/sdl/sdl_host.h"
+#include "presentation/run_failure.h"
+
+int main() {
+  std::optional<vornak::SdlHost> host;
+  try {
+    host.emplace();
+  } catch (const vornak::SdlUnavailable& e) {
+    std::fprintf(stderr, "vornak: %s\n", e.what());
+    return 1;
+  }
+  try {
+    return vornak::run_program(*host);
+  } catch (const vornak::ProgramEnd& end) {
+    // The window was closed while the program was already ending.
+    return end.status;
+  }
+}

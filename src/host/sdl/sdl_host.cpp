@@ -1,0 +1,174 @@
+#include "host/sdl/sdl_host.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+#include "host/posix/command_runner.h"
+#include "presentation/run_failure.h"
+#include "presentation/sound_player.h"
+
+namespace vornak {
+
+namespace {
+
+constexpr Cycles kBlinkCycles = kTimerHz * 27 / 100;  // the cursor's half period, 0.27 s
+constexpr Cycles kBusyPresentCycles = kTimerHz / 60;  // one display refresh
+constexpr int kLongestWaitMs = 10'000;                // SDL's timeout; the loop goes on after it
+constexpr int kSoundCheckMs = 2;                      // see sound_recently_active()
+
+int milliseconds_until(Cycles span) {
+  const std::int64_t ms = (nanoseconds_from_cycles(span) + 999'999) / 1'000'000;
+  return static_cast<int>(std::clamp<std::int64_t>(ms, 1, kLongestWaitMs));
+}
+
+}  // namespace
+
+SdlHost::SdlHost() {
+  wake_event_ = SDL_RegisterEvents(1);
+  screen_.emplace();
+  SDL_StartTextInput();
+}
+
+SdlHost::~SdlHost() {
+  speaker_.stop();
+}
+
+void SdlHost::end_if_closed() const {
+  if (closed_) throw ProgramEnd{0};
+}
+
+bool SdlHost::handle(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_QUIT:
+      closed_ = true;
+      break;
+    case SDL_WINDOWEVENT:
+      if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      if (screen_) screen_->window_changed();
+      break;
+    case SDL_KEYDOWN: {
+      const SDL_Keysym& k = event.key.keysym;
+      if (sdl_keys::toggles_full_screen(k.sym, k.mod)) {
+        if (!event.key.repeat && screen_) screen_->toggle_full_screen();
+      } else {
+        keys_.key_down(k.sym, k.mod);
+      }
+      break;
+    }
+    case SDL_TEXTINPUT:
+      keys_.text_input(event.text.text);
+      break;
+    default:
+      if (event.type == wake_event_) {
+        wake_pending_.store(false);
+        return true;
+      }
+      break;
+  }
+  return false;
+}
+
+bool SdlHost::handle_queued(const SDL_Event* first) {
+  bool woke = first != nullptr && handle(*first);
+  SDL_Event event;
+  while (SDL_PollEvent(&event)) woke = handle(event) || woke;
+  keys_.end_of_batch();
+  for (int n = keys_.take_bells(); n > 0; --n) bell();
+  return woke;
+}
+
+bool SdlHost::cursor_visible(const Frame& frame, Cycles t) {
+  const CursorOverlay& c = frame.cursor;
+  if (c.shape == CursorShape::None) return false;
+  const CursorOverlay& b = blink_cursor_;
+  if (c.shape != b.shape || c.x != b.x || c.y != b.y || frame.version != blink_version_) {
+    blink_cursor_ = c;
+    blink_version_ = frame.version;
+    blink_start_ = t;
+  }
+  return ((t - blink_start_) / kBlinkCycles) % 2 == 0;
+}
+
+Cycles SdlHost::next_blink(const Frame& frame, Cycles t) const {
+  if (frame.cursor.shape == CursorShape::None) return kForever;
+  return blink_start_ + ((t - blink_start_) / kBlinkCycles + 1) * kBlinkCycles;
+}
+
+void SdlHost::present(const Frame& frame, Cycles t) {
+  if (!screen_) return;
+  screen_->show(frame, cursor_visible(frame, t));
+}
+
+void SdlHost::wait(const Frame& frame, Cycles deadline) {
+  handle_queued(nullptr);
+  present(frame, now());
+  while (!closed_ && !keys_.has_events()) {
+    const Cycles t = now();
+    if (t >= deadline) break;
+    int timeout = milliseconds_until(std::min(deadline, next_blink(frame, t)) - t);
+    if (sound_recently_active()) timeout = std::min(timeout, kSoundCheckMs);
+    waiting_.store(true);
+    SDL_Event event;
+    const bool got = SDL_WaitEventTimeout(&event, timeout) != 0;
+    waiting_.store(false);
+    const bool woke = handle_queued(got ? &event : nullptr);
+    present(frame, now());
+    if (woke) break;
+  }
+  end_if_closed();
+}
+
+void SdlHost::present_while_busy(const Frame& frame) {
+  const Cycles t = now();
+  if (t - last_busy_present_ < kBusyPresentCycles) return;
+  last_busy_present_ = t;
+  handle_queued(nullptr);
+  present(frame, t);
+  end_if_closed();
+}
+
+void SdlHost::bell() {
+  // SDL has no beep of its own; the terminal that started us has one.
+  if (isatty(STDERR_FILENO)) {
+    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, "\a", 1);
+  }
+}
+
+// The wait is woken by every tick while music plays, and by the tick after it stops.
+// A wait that began just after the last change cannot see it coming, so for a few ticks
+// after the player was last busy the wait also looks again every couple of milliseconds.
+bool SdlHost::sound_recently_active() const {
+  return ticks_.load() - last_active_tick_.load() <= 2;
+}
+
+void SdlHost::on_sound_tick() {
+  const std::int64_t tick = ticks_.load(std::memory_order_relaxed) + 1;
+  const bool active = player_ == nullptr || !player_->idle();
+  const bool was_active = last_active_tick_.load(std::memory_order_relaxed) == tick - 1;
+  if (active) last_active_tick_.store(tick);
+  ticks_.store(tick);
+  if ((active || was_active) && waiting_.load() && !wake_pending_.exchange(true)) {
+    SDL_Event event{};
+    event.type = wake_event_;
+    if (SDL_PushEvent(&event) != 1) wake_pending_.store(false);
+  }
+}
+
+void SdlHost::attach_sound(SoundTickSink& sink) {
+  player_ = dynamic_cast<const SoundPlayer*>(&sink);
+  speaker_.start(sink, [this] { on_sound_tick(); });
+}
+
+CommandResult SdlHost::run_command(std::string_view line) {
+  return run_command_line(line);
+}
+
+void SdlHost::restore_startup_display(const Frame& last) {
+  if (screen_) screen_->show(last, false);
+  speaker_.stop();
+  screen_.reset();
+  SDL_StopTextInput();
+}
+
+}  // namespace vornak

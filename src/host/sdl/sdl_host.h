@@ -1,0 +1,80 @@
+// The real platform: an SDL window, the keyboard, the steady clock and the tone speaker.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+
+#include "host/host.h"
+#include "host/sdl/sdl_clock.h"
+#include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_screen.h"
+#include "host/sdl/sdl_speaker.h"
+
+namespace vornak {
+
+class SoundPlayer;
+
+class SdlHost final : public Host {
+ public:
+  // Opens the window; throws SdlUnavailable (one line naming the cause) without a display.
+  SdlHost();
+  ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
+  Cycles now() override { return clock_.now(); }
+  TimeOfDay time_of_day() override { return local_time_of_day(); }
+  void wait(const Frame& frame, Cycles deadline) override;
+  void present_while_busy(const Frame& frame) override;
+  std::optional<KeyEvent> take_key() override { return keys_.take(); }
+  void input_wait_begins(const InputWait&, const Frame&) override {}
+  void bell() override;
+  void attach_sound(SoundTickSink& sink) override;
+  CommandResult run_command(std::string_view line) override;
+  void restore_startup_display(const Frame& last) override;
+
+ private:
+  // SDL_Quit once everything else is gone.
+  struct SdlLibrary {
+    SdlLibrary() = default;
+    ~SdlLibrary() { SDL_Quit(); }
+  };
+
+  // Handles one event; true when it is the sound's wake-up.
+  bool handle(const SDL_Event& event);
+  // Handles every queued event, after `first` if there is one.
+  bool handle_queued(const SDL_Event* first);
+  void present(const Frame& frame, Cycles t);
+  bool cursor_visible(const Frame& frame, Cycles t);
+  Cycles next_blink(const Frame& frame, Cycles t) const;
+  // True while the player may have changed state since the program last looked.
+  bool sound_recently_active() const;
+  void on_sound_tick();
+  void end_if_closed() const;
+
+  SdlLibrary library_;
+  SdlVideo video_;
+  SteadyClock clock_;
+  sdl_keys::KeyTranslator keys_;
+  std::uint32_t wake_event_ = 0;
+  bool closed_ = false;  // the user closed the window or sent SIGINT / SIGTERM
+  Cycles last_busy_present_ = 0;
+
+  // The cursor blinks from the moment it last moved or the picture last changed.
+  Cycles blink_start_ = 0;
+  CursorOverlay blink_cursor_{};
+  std::uint64_t blink_version_ = 0;
+
+  // Shared with the tick source's thread.
+  const SoundPlayer* player_ = nullptr;
+  std::atomic<bool> waiting_{false};
+  std::atomic<bool> wake_pending_{false};
+  std::atomic<std::int64_t> ticks_{0};
+  std::atomic<std::int64_t> last_active_tick_{-1000};
+
+  std::optional<SdlScreen> screen_;
+  SdlSpeaker speaker_;  // last: stops before anything it calls back into goes away
+};
+
+}  // namespace vornak

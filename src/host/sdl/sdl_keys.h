@@ -1,0 +1,324 @@
+// What SDL's key-downs and typed text mean to the program. Pure: no SDL calls, only its
+// key codes, so the whole table can be tested without a display.
+//
+// SDL reports a key twice when it types something: a key-down, then the text it typed.
+// Typed characters come from the text (so layouts, dead keys and compose work); every
+// other meaning comes from the key-down. KeyTranslator pairs the two up.
+#pragma once
+
+#include <SDL2/SDL_keycode.h>
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <string_view>
+
+#include "host/host.h"
+#include "presentation/cp437.h"
+
+namespace vornak::sdl_keys {
+
+// What becomes of the text SDL may send right after a key-down.
+enum class TextAfter : std::uint8_t {
+  Typed,    // the text is the key's meaning; no text at all: the key only went down
+  Ignored,  // the key-down already said everything (Alt+letter)
+  AltGr,    // right Alt: the key's own letter means Alt+letter, any other text is typed
+};
+
+struct KeyDownMeaning {
+  std::optional<KeyEvent> event;  // the meaning when it does not depend on the text
+  TextAfter text = TextAfter::Typed;
+  std::uint8_t letter = 0;  // AltGr: the key's letter or digit, upper case
+};
+
+// Alt+Enter switches between the window and full screen; the program never sees it.
+inline bool toggles_full_screen(SDL_Keycode sym, std::uint16_t mod) {
+  return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0;
+}
+
+inline bool is_modifier_key(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+    case SDLK_LCTRL:
+    case SDLK_RCTRL:
+    case SDLK_LALT:
+    case SDLK_RALT:
+    case SDLK_LGUI:
+    case SDLK_RGUI:
+    case SDLK_MODE:
+    case SDLK_CAPSLOCK:
+    case SDLK_NUMLOCKCLEAR:
+    case SDLK_SCROLLLOCK:
+      return true;
+    default:
+      return false;
+  }
+}
+
+namespace detail {
+
+inline KeyDownMeaning key(Key k, std::uint8_t character = 0) {
+  return {KeyEvent{k, character}, TextAfter::Ignored, 0};
+}
+
+// The letter or digit of a key, upper case; 0 for any other key.
+inline std::uint8_t letter_or_digit(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<std::uint8_t>('A' + (sym - SDLK_a));
+  if (sym >= SDLK_0 && sym <= SDLK_9) return static_cast<std::uint8_t>(sym);
+  return 0;
+}
+
+// The control code Ctrl gives with a key, 0 for none.
+inline std::uint8_t control_code(SDL_Keycode sym) {
+  if (sym >= SDLK_a && sym <= SDLK_z) return static_cast<std::uint8_t>(1 + (sym - SDLK_a));
+  switch (sym) {
+    case SDLK_BACKSLASH:
+      return 28;
+    case SDLK_RIGHTBRACKET:
+      return 29;
+    case SDLK_6:
+      return 30;
+    case SDLK_MINUS:
+      return 31;
+    default:
+      return 0;
+  }
+}
+
+inline std::optional<Key> editing_key(SDL_Keycode sym, bool ctrl, bool shift) {
+  switch (sym) {
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return Key::Enter;
+    case SDLK_ESCAPE:
+      return Key::Esc;
+    case SDLK_BACKSPACE:
+      return Key::Backspace;
+    case SDLK_TAB:
+      return shift ? Key::ShiftTab : Key::Tab;
+    case SDLK_LEFT:
+      return ctrl ? Key::CtrlLeft : Key::Left;
+    case SDLK_RIGHT:
+      return ctrl ? Key::CtrlRight : Key::Right;
+    case SDLK_UP:
+      return Key::Up;
+    case SDLK_DOWN:
+      return Key::Down;
+    case SDLK_HOME:
+      return ctrl ? Key::CtrlHome : Key::Home;
+    case SDLK_END:
+      return ctrl ? Key::CtrlEnd : Key::End;
+    case SDLK_PAGEUP:
+      return ctrl ? Key::CtrlPgUp : Key::PgUp;
+    case SDLK_PAGEDOWN:
+      return ctrl ? Key::CtrlPgDn : Key::PgDn;
+    case SDLK_INSERT:
+      return Key::Ins;
+    case SDLK_DELETE:
+      return Key::Del;
+    default:
+      return std::nullopt;
+  }
+}
+
+// The keypad's second meaning, with Num Lock off.
+inline SDL_Keycode keypad_navigation(SDL_Keycode sym) {
+  switch (sym) {
+    case SDLK_KP_1:
+      return SDLK_END;
+    case SDLK_KP_2:
+      return SDLK_DOWN;
+    case SDLK_KP_3:
+      return SDLK_PAGEDOWN;
+    case SDLK_KP_4:
+      return SDLK_LEFT;
+    case SDLK_KP_6:
+      return SDLK_RIGHT;
+    case SDLK_KP_7:
+      return SDLK_HOME;
+    case SDLK_KP_8:
+      return SDLK_UP;
+    case SDLK_KP_9:
+      return SDLK_PAGEUP;
+    case SDLK_KP_0:
+      return SDLK_INSERT;
+    case SDLK_KP_PERIOD:
+      return SDLK_DELETE;
+    default:
+      return sym;
+  }
+}
+
+inline int function_number(SDL_Keycode sym) {
+  if (sym >= SDLK_F1 && sym <= SDLK_F12) return 1 + (sym - SDLK_F1);
+  return 0;
+}
+
+}  // namespace detail
+
+// The meaning of one key-down (a repeat means the same as the first).
+inline KeyDownMeaning key_down_meaning(SDL_Keycode sym, std::uint16_t mod) {
+  using namespace detail;
+  const bool shift = (mod & KMOD_SHIFT) != 0;
+  const bool ctrl = (mod & KMOD_CTRL) != 0;
+  const bool left_alt = (mod & KMOD_LALT) != 0;
+  const bool alt_gr = !left_alt && (mod & (KMOD_RALT | KMOD_MODE)) != 0;
+
+  if (is_modifier_key(sym)) return key(Key::Modifier);
+  if (sym == SDLK_PAUSE) return key(ctrl ? Key::Break : Key::Modifier);
+  if (int f = function_number(sym); f != 0) {
+    const bool modified = shift || ctrl || left_alt || alt_gr;
+    return key(modified ? Key::ModifiedFunction : Key::Function, static_cast<std::uint8_t>(f));
+  }
+  if ((mod & KMOD_NUM) == 0) sym = keypad_navigation(sym);
+  if (ctrl && (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)) return key(Key::Character, 10);
+  if (auto k = editing_key(sym, ctrl, shift)) return key(*k);
+
+  if (left_alt || (ctrl && alt_gr)) {
+    if (std::uint8_t l = letter_or_digit(sym); l != 0 && !ctrl) return key(Key::AltCharacter, l);
+    return key(Key::Modifier);
+  }
+  if (ctrl) {
+    if (sym == SDLK_LEFTBRACKET) return key(Key::Esc);
+    if (std::uint8_t c = control_code(sym); c != 0) return key(Key::Character, c);
+    return key(Key::Modifier);
+  }
+  if (alt_gr) {
+    if (std::uint8_t l = letter_or_digit(sym); l != 0) return {std::nullopt, TextAfter::AltGr, l};
+  }
+  // Printable keys, the keypad with Num Lock, keys of other layouts, and keys with no
+  // meaning: whatever text follows is typed; without text the key only went down.
+  return {std::nullopt, TextAfter::Typed, 0};
+}
+
+// Decodes UTF-8; a malformed sequence gives U+FFFD and resumes at the next byte.
+inline std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& out) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  int length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    out = lead;
+    return at + 1;
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07;
+  } else {
+    out = U'\uFFFD';
+    return at + 1;
+  }
+  if (at + length > text.size()) {
+    out = U'\uFFFD';
+    return at + 1;
+  }
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(at + i);
+    if ((next & 0xC0) != 0x80) {
+      out = U'\uFFFD';
+      return at + 1;
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valid =
+      value >= kSmallest[length] && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+  out = valid ? value : U'\uFFFD';
+  return at + length;
+}
+
+// The code page 437 byte a typed character types. Codes below 32 and 127 are left out:
+// the line editor reads them as control keys, so typing ☺ must not act as Ctrl+A.
+inline std::optional<std::uint8_t> typed_code(char32_t ch) {
+  if (ch < 0x20 || ch == 0x7F) return std::nullopt;
+  auto code = unicode_to_cp437(ch);
+  if (!code || *code < 0x20 || *code == 0x7F) return std::nullopt;
+  return code;
+}
+
+// Pairs key-downs with the text that follows them and queues the program's key events.
+// Feed it the events of one SDL pump in order, then call end_of_batch().
+class KeyTranslator {
+ public:
+  void key_down(SDL_Keycode sym, std::uint16_t mod) {
+    resolve_pending();
+    ignore_text_ = false;
+    KeyDownMeaning meaning = key_down_meaning(sym, mod);
+    if (meaning.event) {
+      events_.push_back(*meaning.event);
+      ignore_text_ = meaning.text == TextAfter::Ignored;
+      return;
+    }
+    pending_ = meaning;
+  }
+
+  void text_input(std::string_view utf8) {
+    if (ignore_text_) {
+      ignore_text_ = false;
+      return;
+    }
+    if (pending_ && pending_->text == TextAfter::AltGr) {
+      char32_t first = 0;
+      const bool single = !utf8.empty() && decode_utf8(utf8, 0, first) == utf8.size();
+      const std::uint8_t letter = pending_->letter;
+      if (single && first < 0x80 && upper(static_cast<char>(first)) == letter) {
+        pending_.reset();
+        events_.push_back({Key::AltCharacter, letter});
+        return;
+      }
+    }
+    pending_.reset();
+    for (std::size_t at = 0; at < utf8.size();) {
+      char32_t ch = 0;
+      at = decode_utf8(utf8, at, ch);
+      if (auto code = typed_code(ch)) {
+        events_.push_back({Key::Character, *code});
+      } else {
+        ++bells_;
+      }
+    }
+  }
+
+  // No more events in this pump: a key-down whose text did not come only went down.
+  void end_of_batch() { resolve_pending(); }
+
+  std::optional<KeyEvent> take() {
+    if (events_.empty()) return std::nullopt;
+    KeyEvent k = events_.front();
+    events_.pop_front();
+    return k;
+  }
+  bool has_events() const { return !events_.empty(); }
+
+  // Characters that cannot be typed since the last call; each rings the bell.
+  int take_bells() {
+    int n = bells_;
+    bells_ = 0;
+    return n;
+  }
+
+ private:
+  static std::uint8_t upper(char c) {
+    return static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+  }
+
+  void resolve_pending() {
+    if (!pending_) return;
+    if (pending_->text == TextAfter::AltGr) {
+      events_.push_back({Key::AltCharacter, pending_->letter});
+    } else {
+      events_.push_back({Key::Modifier, 0});
+    }
+    pending_.reset();
+  }
+
+  std::deque<KeyEvent> events_;
+  std::optional<KeyDownMeaning> pending_;
+  bool ignore_text_ = false;
+  int bells_ = 0;
+};
+
+}  // namespace vornak::sdl_keys
