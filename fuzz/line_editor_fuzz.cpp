@@ -1,0 +1,598 @@
+// The line editor at a prompt, fed key sequences decoded from the fuzzer's bytes, on a host
+// whose keyboard is the fuzzer. After every key the line stays within 255 characters and
+// the cursor within it, and a model of the editing keys agrees with what the editor did;
+// between keys the screen shows the line where it stands.
+//
+// Input: three bytes of set-up, then keys.
+//   byte 0: bits 0-1 the screen mode (1, 2, 12, or the start-up display), bits 2-3 the
+//           operation (edit_line, input_text, input_number), bit 4 all keys typed ahead,
+//           bits 5-7 the foreground in mode 12.
+//   byte 1, 2: row and column of the prompt; in the prompting operations byte 2 is also
+//           the prompt's length.
+//   keys: a byte 0x01..0x1a is the named key of that number in enum Key (Enter, Esc, ...;
+//         Function, ModifiedFunction and AltCharacter take the next byte as their
+//         character); 0x00 and 0x1b..0x1f are a Character whose code is the next byte;
+//         every other byte is a Character of its own code.
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <deque>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "host/host.h"
+#include "presentation/console.h"
+#include "presentation/font.h"
+#include "presentation/line_editor.h"
+#include "presentation/line_input.h"
+#include "presentation/number_item.h"
+#include "presentation/run_failure.h"
+#include "presentation/text_item.h"
+
+namespace {
+
+using vornak::Key;
+using vornak::KeyEvent;
+
+constexpr int kLastKey = static_cast<int>(Key::Break);
+
+std::vector<KeyEvent> decode_keys(std::span<const std::uint8_t> bytes) {
+  std::vector<KeyEvent> keys;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    const std::uint8_t b = bytes[i];
+    auto next = [&]() -> std::uint8_t { return i + 1 < bytes.size() ? bytes[++i] : 0; };
+    if (b >= 1 && b <= kLastKey) {
+      const Key key = static_cast<Key>(b);
+      const bool has_character =
+          key == Key::Function || key == Key::ModifiedFunction || key == Key::AltCharacter;
+      keys.push_back({key, has_character ? next() : std::uint8_t{0}});
+    } else if (b == 0 || b <= 0x1f) {
+      keys.push_back({Key::Character, next()});
+    } else {
+      keys.push_back({Key::Character, b});
+    }
+  }
+  return keys;
+}
+
+// --- The model of the editing keys ----------------------------------------------------------
+
+enum class Outcome { Editing, Accepted, Break };
+
+struct ModelEditor {
+  std::string line;
+  std::size_t cursor = 0;
+  bool insert = false;
+  int bells = 0;
+  std::size_t longest = 0;  // the longest the line has been: cells it may have used
+
+  static bool is_word(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
+  }
+
+  void type(char c, std::size_t count) {
+    const std::size_t length = insert ? line.size() + count : std::max(line.size(), cursor + count);
+    if (length > 255) {
+      ++bells;
+      return;
+    }
+    if (insert) {
+      line.insert(cursor, count, c);
+    } else {
+      line.resize(length);
+      line.replace(cursor, count, count, c);
+    }
+    cursor += count;
+    longest = std::max(longest, line.size());
+  }
+
+  Outcome apply(const KeyEvent& key) {
+    enum class A {
+      Type,
+      Accept,
+      Left,
+      Right,
+      Home,
+      End,
+      WordLeft,
+      WordRight,
+      EraseToEnd,
+      EraseLine,
+      Backspace,
+      Delete,
+      Insert,
+      Tab,
+      Nothing,
+      Break,
+      Bell,
+      Ignore
+    } a = A::Ignore;
+    switch (key.key) {
+      case Key::Character:
+        switch (key.character) {
+          case 2:
+            a = A::WordLeft;
+            break;
+          case 3:
+            a = A::Break;
+            break;
+          case 5:
+            a = A::EraseToEnd;
+            break;
+          case 6:
+            a = A::WordRight;
+            break;
+          case 7:
+          case 12:
+            a = A::Bell;
+            break;
+          case 8:
+            a = A::Backspace;
+            break;
+          case 9:
+            a = A::Tab;
+            break;
+          case 10:
+            a = A::Nothing;
+            break;
+          case 11:
+            a = A::Home;
+            break;
+          case 13:
+            a = A::Accept;
+            break;
+          case 14:
+            a = A::End;
+            break;
+          case 18:
+            a = A::Insert;
+            break;
+          case 20:
+            a = A::Ignore;
+            break;  // Ctrl+T: the function-key line is not offered
+          case 21:
+          case 27:
+            a = A::EraseLine;
+            break;
+          case 28:
+            a = A::Right;
+            break;
+          case 29:
+            a = A::Left;
+            break;
+          default:
+            a = A::Type;
+            break;
+        }
+        break;
+      case Key::Enter:
+        a = A::Accept;
+        break;
+      case Key::Esc:
+        a = A::EraseLine;
+        break;
+      case Key::Backspace:
+        a = A::Backspace;
+        break;
+      case Key::Tab:
+        a = A::Tab;
+        break;
+      case Key::Left:
+        a = A::Left;
+        break;
+      case Key::Right:
+        a = A::Right;
+        break;
+      case Key::Home:
+        a = A::Home;
+        break;
+      case Key::End:
+        a = A::End;
+        break;
+      case Key::Ins:
+        a = A::Insert;
+        break;
+      case Key::Del:
+        a = A::Delete;
+        break;
+      case Key::CtrlLeft:
+        a = A::WordLeft;
+        break;
+      case Key::CtrlRight:
+        a = A::WordRight;
+        break;
+      case Key::CtrlEnd:
+        a = A::EraseToEnd;
+        break;
+      case Key::Break:
+        a = A::Break;
+        break;
+      case Key::Up:
+      case Key::Down:
+      case Key::PgUp:
+      case Key::PgDn:
+      case Key::CtrlHome:
+      case Key::CtrlPgUp:
+      case Key::CtrlPgDn:
+      case Key::ShiftTab:
+      case Key::ModifiedFunction:
+      case Key::AltCharacter:
+        a = A::Bell;
+        break;
+      case Key::Function:
+      case Key::Modifier:
+        a = A::Ignore;
+        break;
+    }
+    switch (a) {
+      case A::Accept:
+      case A::Left:
+      case A::Right:
+      case A::Home:
+      case A::End:
+      case A::WordLeft:
+      case A::WordRight:
+      case A::EraseToEnd:
+      case A::EraseLine:
+      case A::Nothing:
+      case A::Break:
+        insert = false;
+        break;
+      default:
+        break;
+    }
+    switch (a) {
+      case A::Type:
+        type(static_cast<char>(key.character), 1);
+        break;
+      case A::Accept:
+        return Outcome::Accepted;
+      case A::Left:
+        if (cursor > 0) --cursor;
+        break;
+      case A::Right:
+        if (cursor < line.size())
+          ++cursor;
+        else
+          type(' ', 1);
+        break;
+      case A::Home:
+        cursor = 0;
+        break;
+      case A::End:
+        cursor = line.size();
+        break;
+      case A::WordLeft:
+        while (cursor > 0 && !is_word(line[cursor - 1])) --cursor;
+        while (cursor > 0 && is_word(line[cursor - 1])) --cursor;
+        break;
+      case A::WordRight:
+        while (cursor < line.size() && is_word(line[cursor])) ++cursor;
+        while (cursor < line.size() && !is_word(line[cursor])) ++cursor;
+        break;
+      case A::EraseToEnd:
+        line.erase(cursor);
+        break;
+      case A::EraseLine:
+        line.clear();
+        cursor = 0;
+        break;
+      case A::Backspace:
+        if (cursor > 0)
+          line.erase(--cursor, 1);
+        else if (!line.empty())
+          line.erase(0, 1);
+        break;
+      case A::Delete:
+        if (cursor < line.size()) line.erase(cursor, 1);
+        break;
+      case A::Insert:
+        insert = !insert;
+        break;
+      case A::Tab:
+        type(' ', 8 - cursor % 8);
+        break;
+      case A::Break:
+        return Outcome::Break;
+      case A::Bell:
+        ++bells;
+        break;
+      case A::Nothing:
+      case A::Ignore:
+        break;
+    }
+    return Outcome::Editing;
+  }
+};
+
+// --- The host: a keyboard fed from the input, and checks whenever the program waits ------------
+
+struct NoKeysLeft {};
+
+class Prompt;
+
+class KeyboardHost final : public vornak::Host {
+ public:
+  KeyboardHost(std::vector<KeyEvent> keys, bool typed_ahead, Prompt& prompt)
+      : keys_(keys.begin(), keys.end()), typed_ahead_(typed_ahead), prompt_(prompt) {}
+
+  vornak::Cycles now() override { return now_; }
+  vornak::TimeOfDay time_of_day() override { return {}; }
+  void wait(const vornak::Frame& frame, vornak::Cycles deadline) override;
+  void present_while_busy(const vornak::Frame&) override {}
+  std::optional<KeyEvent> take_key() override;
+  void input_wait_begins(const vornak::InputWait& wait, const vornak::Frame&) override;
+  void bell() override { ++bells; }
+  void attach_sound(vornak::SoundTickSink&) override {}
+  vornak::CommandResult run_command(std::string_view) override { return {}; }
+  void restore_startup_display(const vornak::Frame&) override {}
+
+  int bells = 0;
+
+ private:
+  std::deque<KeyEvent> keys_;
+  bool typed_ahead_;
+  bool may_take_ = false;  // one key per wait, unless all were typed ahead
+  vornak::Cycles now_ = 0;
+  Prompt& prompt_;
+};
+
+// The prompt being answered: the model editor, where its line began, and the keys it has
+// been given, so the host can check the screen and the editor against the model.
+class Prompt {
+ public:
+  using Accepts = bool (*)(const std::string& line);
+
+  // `accepts` says whether the prompt takes a line (edit_line takes every line).
+  explicit Prompt(Accepts accepts) : accepts_(accepts) {}
+  void watch(const vornak::Display& display) { display_ = &display; }
+
+  // A prompt starts waiting for its line at the cursor. Before a second attempt, the first
+  // must have ended with a line the prompt refuses.
+  void begin() {
+    if (attempts > 0) {
+      FUZZ_CHECK(catch_up() == Outcome::Accepted);
+      FUZZ_CHECK(!accepts_(editor.line));
+    }
+    bells += editor.bells;
+    editor = ModelEditor{};
+    row_ = display_->cursor_row();
+    column_ = display_->cursor_column();
+    ++attempts;
+  }
+  // The bells the model rang, over all attempts so far.
+  int model_bells() const { return bells + editor.bells; }
+
+  // A key went to the program: the model takes it too.
+  void key_taken(const KeyEvent& key) {
+    // Modifier keys alone end pauses but never reach the editor.
+    if (key.key == Key::Modifier) return;
+    pending_.push_back(key);
+  }
+
+  // Between keys: the model catches up with the keys the editor has had, and the screen
+  // shows the model's line.
+  void check_between_keys() {
+    catch_up();
+    FUZZ_CHECK(editor.line.size() <= vornak::kMaxLineLength);
+    FUZZ_CHECK(editor.cursor <= editor.line.size());
+    check_screen();
+  }
+
+  // Runs the model over the keys given since the last look; returns how the last one ended.
+  Outcome catch_up() {
+    Outcome outcome = Outcome::Editing;
+    while (!pending_.empty()) {
+      outcome = editor.apply(pending_.front());
+      pending_.pop_front();
+      FUZZ_CHECK(editor.line.size() <= vornak::kMaxLineLength);
+      FUZZ_CHECK(editor.cursor <= editor.line.size());
+      if (outcome != Outcome::Editing) break;
+    }
+    return outcome;
+  }
+  ModelEditor editor;
+  int attempts = 0;
+
+ private:
+  // The line's cells, as the line has pushed the screen up: the first part after the "? ",
+  // the rest on full rows below, the whole moved up by as many rows as the longest line
+  // needed beyond the last scrolling row.
+  void check_screen() const {
+    const vornak::Display& display = *display_;
+    const int rows = display.rows(), columns = display.columns();
+    const int last_scrolling_row = rows - 1;
+    if (row_ > last_scrolling_row || row_ < 1) return;  // the last row never scrolls
+    auto segment = [&](std::size_t i) { return (column_ - 1 + static_cast<int>(i)) / columns; };
+    int scrolled = 0;
+    if (editor.longest > 0)
+      scrolled = std::max(0, row_ + segment(editor.longest - 1) - last_scrolling_row);
+    const std::uint8_t ink = display.foreground();
+    for (std::size_t i = 0; i < editor.longest; ++i) {
+      const int row = row_ + segment(i) - scrolled;
+      const int column = (column_ - 1 + static_cast<int>(i)) % columns + 1;
+      if (row < 1) continue;  // scrolled off the top
+      const std::uint8_t code =
+          i < editor.line.size() ? static_cast<std::uint8_t>(editor.line[i]) : ' ';
+      if (!cell_shows(display, row, column, code, ink)) {
+        std::fprintf(stderr, "cell %d,%d (index %zu of \"%s\") does not show code %d\n", row,
+                     column, i, editor.line.c_str(), code);
+        FUZZ_CHECK(!"the screen shows the line");
+      }
+    }
+    // The cursor overlay stands on the screen, shaped by the mode, and on the character
+    // under the cursor when there is one.
+    const vornak::CursorOverlay cursor = display.frame().cursor;
+    FUZZ_CHECK(cursor.shape ==
+               (editor.insert ? vornak::CursorShape::LowerHalf : vornak::CursorShape::Underline));
+    FUZZ_CHECK(cursor.x >= 0 && cursor.x + 8 <= display.width());
+    FUZZ_CHECK(cursor.y >= 0 && cursor.y + display.cell_height() <= display.height());
+    if (editor.cursor < editor.line.size()) {
+      const int row = row_ + segment(editor.cursor) - scrolled;
+      const int column = (column_ - 1 + static_cast<int>(editor.cursor)) % columns + 1;
+      if (row >= 1) {
+        FUZZ_CHECK(cursor.x == 8 * (column - 1));
+        FUZZ_CHECK(cursor.y == display.cell_height() * (row - 1));
+      }
+    }
+  }
+
+  // Compares the cell's pixels with the glyph. Left out of the coverage the fuzzer steers
+  // by: it is the check, not the code under test, and it runs a lot.
+  __attribute__((no_sanitize("coverage"))) static bool cell_shows(const vornak::Display& display,
+                                                                  int row, int column,
+                                                                  std::uint8_t code,
+                                                                  std::uint8_t ink) {
+    const int height = display.cell_height();
+    const std::size_t width = static_cast<std::size_t>(display.width());
+    const std::uint8_t* cell = display.pixels().data() +
+                               static_cast<std::size_t>(height * (row - 1)) * width +
+                               static_cast<std::size_t>(8 * (column - 1));
+    const std::uint8_t* glyph =
+        height == 16 ? vornak::glyph_8x16(code).data() : vornak::glyph_8x8(code).data();
+    for (int y = 0; y < height; ++y, cell += width) {
+      std::uint8_t want[8];
+      for (int x = 0; x < 8; ++x) want[x] = (glyph[y] & (0x80 >> x)) != 0 ? ink : 0;
+      if (std::memcmp(cell, want, 8) != 0) return false;
+    }
+    return true;
+  }
+
+  Accepts accepts_;
+  const vornak::Display* display_ = nullptr;
+  int row_ = 1, column_ = 1;
+  int bells = 0;
+  std::deque<KeyEvent> pending_;
+};
+
+void KeyboardHost::input_wait_begins(const vornak::InputWait&, const vornak::Frame&) {
+  prompt_.begin();
+}
+
+void KeyboardHost::wait(const vornak::Frame&, vornak::Cycles) {
+  prompt_.check_between_keys();
+  if (keys_.empty()) throw NoKeysLeft{};
+  may_take_ = true;
+  ++now_;
+}
+
+std::optional<KeyEvent> KeyboardHost::take_key() {
+  if (keys_.empty() || !(may_take_ || typed_ahead_)) return std::nullopt;
+  may_take_ = false;
+  const KeyEvent key = keys_.front();
+  keys_.pop_front();
+  prompt_.key_taken(key);
+  return key;
+}
+
+// --- The operations ---------------------------------------------------------------------------
+
+enum class Operation { EditLine, InputText, InputNumber };
+
+struct Setup {
+  int mode = 1;
+  Operation operation = Operation::EditLine;
+  bool typed_ahead = false;
+  int foreground = 15;
+  std::uint8_t row = 0, column = 0;
+};
+
+Setup read_setup(std::span<const std::uint8_t> bytes) {
+  Setup s;
+  static constexpr int kModes[4] = {1, 2, 12, 0};
+  s.mode = kModes[bytes[0] & 3];
+  const int operation = (bytes[0] >> 2) & 3;
+  s.operation = operation == 1   ? Operation::InputText
+                : operation == 2 ? Operation::InputNumber
+                                 : Operation::EditLine;
+  s.typed_ahead = (bytes[0] & 0x10) != 0;
+  s.foreground = 8 + (bytes[0] >> 5);
+  s.row = bytes[1];
+  s.column = bytes[2];
+  return s;
+}
+
+// What the prompts give back for a line they accept.
+std::optional<std::string> text_of(const std::string& line) {
+  const vornak::TextItem item = vornak::parse_text_item(line, 0);
+  if (item.terminator.kind != vornak::Terminator::Kind::EndOfLine) return std::nullopt;
+  return item.item;
+}
+std::optional<float> number_of(const std::string& line) {
+  try {
+    const vornak::NumberItem item = vornak::parse_number_item(line, 0);
+    if (item.terminator.kind == vornak::Terminator::Kind::EndOfLine) return item.value;
+  } catch (const vornak::NumberItemError&) {
+  }
+  return std::nullopt;
+}
+
+Prompt::Accepts accepts_for(Operation operation) {
+  switch (operation) {
+    case Operation::InputText:
+      return [](const std::string& line) { return text_of(line).has_value(); };
+    case Operation::InputNumber:
+      return [](const std::string& line) { return number_of(line).has_value(); };
+    case Operation::EditLine:
+      break;
+  }
+  return [](const std::string&) { return true; };
+}
+
+void run(const Setup& setup, std::vector<KeyEvent> keys) {
+  Prompt prompt(accepts_for(setup.operation));
+  KeyboardHost host(std::move(keys), setup.typed_ahead, prompt);
+  vornak::Console console(host);
+  vornak::Display& display = console.display;
+  prompt.watch(display);
+  if (setup.mode != 0) display.set_screen_mode(setup.mode);
+  if (setup.mode == 12) display.set_color(setup.foreground);
+
+  const int row = 1 + setup.row % display.rows();
+  try {
+    if (setup.operation == Operation::EditLine) {
+      // Anywhere on the screen, a pending wrap at the end of a row included.
+      display.set_cursor(row, 1 + setup.column % (display.columns() + 1));
+      const std::string line = vornak::edit_line(console, vornak::InputWait{});
+      FUZZ_CHECK(prompt.catch_up() == Outcome::Accepted);
+      FUZZ_CHECK(line == prompt.editor.line);
+    } else {
+      display.locate(row, 1 + setup.column % display.columns());
+      const std::string text(setup.column % 97, 'P');
+      if (setup.operation == Operation::InputText) {
+        const std::string answer = vornak::input_text(console, text);
+        FUZZ_CHECK(prompt.catch_up() == Outcome::Accepted);
+        FUZZ_CHECK(text_of(prompt.editor.line) == answer);
+      } else {
+        const float answer = vornak::input_number(console, text);
+        FUZZ_CHECK(prompt.catch_up() == Outcome::Accepted);
+        const std::optional<float> expected = number_of(prompt.editor.line);
+        FUZZ_CHECK(expected.has_value());
+        FUZZ_CHECK(std::memcmp(&*expected, &answer, sizeof answer) == 0);
+      }
+    }
+  } catch (const vornak::RunFailure& failure) {
+    FUZZ_CHECK(failure.code == vornak::ErrorCode::Break);
+    FUZZ_CHECK(failure.site == vornak::Site::InputLine);
+    FUZZ_CHECK(prompt.catch_up() == Outcome::Break);
+  } catch (const NoKeysLeft&) {
+    FUZZ_CHECK(prompt.catch_up() == Outcome::Editing);
+  }
+  FUZZ_CHECK(host.bells == prompt.model_bells());
+  FUZZ_CHECK(display.cursor_row() >= 1 && display.cursor_row() <= display.rows());
+  FUZZ_CHECK(display.cursor_column() >= 1 && display.cursor_column() <= display.columns() + 1);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
+  if (size < 3) return 0;
+  const std::span<const std::uint8_t> input(bytes, size);
+  run(read_setup(input), decode_keys(input.subspan(3)));
+  return 0;
+}
