@@ -44,7 +44,7 @@ MusicParser::MusicParser(std::string_view music, MusicSettings& settings)
 std::optional<SoundEntry> MusicParser::next() {
   while (pending_taken_ == pending_count_) {
     pending_count_ = pending_taken_ = 0;
-    if (peek() == 0) return std::nullopt;
+    if (peek() == 0 && position_ == music_.size()) return std::nullopt;  // NUL: a bad command
     read_command();
   }
   return pending_[pending_taken_++];
