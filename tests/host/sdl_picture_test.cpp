@@ -32,6 +32,34 @@ TEST(PictureRectangle, IsTheLargestCentred4By3) {
   }
 }
 
+TEST(Scaling, APartRedrawnAloneCoversExactlyThePixelsTheWholeShowsOfIt) {
+  // The cursor's cell is redrawn on its own; it must land on the very window pixels the
+  // full picture gave it, or a blink would leave seams.
+  struct Case {
+    int source, shown;
+  } cases[] = {{640, 960},  {640, 800},  {320, 1440}, {200, 720},
+               {200, 1080}, {480, 1024}, {640, 640},  {640, 500}};
+  for (const Case& c : cases) {
+    int next = 0;
+    for (int x = 0; x < c.source; ++x) {
+      const sdl_picture::Span span = sdl_picture::shown_span(x, x + 1, c.source, c.shown);
+      EXPECT_EQ(span.first, next) << c.source << "->" << c.shown << " at " << x;
+      for (int k = span.first; k < span.last; ++k) {
+        EXPECT_EQ(sdl_picture::source_pixel(k, c.source, c.shown), x);
+      }
+      next = span.last;
+    }
+    EXPECT_EQ(next, c.shown) << c.source << "->" << c.shown;
+    // A cell at once: the union of its pixels.
+    const sdl_picture::Span cell = sdl_picture::shown_span(8, 16, c.source, c.shown);
+    EXPECT_EQ(cell.first, sdl_picture::shown_span(8, 9, c.source, c.shown).first);
+    EXPECT_EQ(cell.last, sdl_picture::shown_span(15, 16, c.source, c.shown).last);
+  }
+  // Scaled up by 1.5, pixels alternate one and two window pixels wide.
+  EXPECT_EQ(sdl_picture::shown_span(0, 1, 640, 960), (sdl_picture::Span{0, 2}));
+  EXPECT_EQ(sdl_picture::shown_span(1, 2, 640, 960), (sdl_picture::Span{2, 3}));
+}
+
 TEST(Colours, SixBitLevelsWidenByRounding) {
   EXPECT_EQ(sdl_picture::widen_level(0), 0);
   EXPECT_EQ(sdl_picture::widen_level(21), 85);

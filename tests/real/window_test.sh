@@ -257,6 +257,19 @@ done
 [[ -n "$blinked" ]] || fail "no blinking cursor at the prompt"
 echo "ok: the cursor blinks at the prompt (pixels, box: $blinked)"
 
+# Alt+Enter switches to full screen and back (a window manager does the switching; this
+# server has none), and it is no Enter for the prompt, which would end the program.
+xdotool key alt+Return
+sleep 0.5
+xdotool key alt+Return
+sleep 0.5
+kill -0 "$pid" 2> /dev/null || fail "Alt+Enter reached the prompt as Enter"
+[[ $(geometry) == "$width $height" ]] || fail "Alt+Enter twice did not return to the same window"
+shot menu.xwd
+[[ $(python3 picture.py cells menu.xwd replay/0001.png "${menu_cells[@]}") == 0 ]] ||
+  fail "the menu changed after Alt+Enter"
+echo "ok: Alt+Enter is not a key of the program"
+
 clock_ticks=$(getconf CLK_TCK)
 cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
 before=$(cpu)

@@ -160,6 +160,11 @@ void SdlHost::attach_sound(SoundTickSink& sink) {
   speaker_.start(sink, [this] { on_sound_tick(); });
 }
 
+void SdlHost::detach_sound(SoundTickSink&) {
+  speaker_.stop();  // the tick source is gone once this returns
+  player_ = nullptr;
+}
+
 CommandResult SdlHost::run_command(std::string_view line) {
   return run_command_line(line);
 }

@@ -31,6 +31,7 @@ class SdlHost final : public Host {
   void input_wait_begins(const InputWait&, const Frame&) override {}
   void bell() override;
   void attach_sound(SoundTickSink& sink) override;
+  void detach_sound(SoundTickSink& sink) override;
   CommandResult run_command(std::string_view line) override;
   void restore_startup_display(const Frame& last) override;
 

@@ -182,9 +182,18 @@ SDL_Rect SdlScreen::draw(SDL_Surface* surface, sdl_picture::Rect place, sdl_pict
 }
 
 void SdlScreen::toggle_full_screen() {
-  const bool full = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  SDL_SetWindowFullscreen(window_.get(), full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
-  SDL_ShowCursor(full ? SDL_ENABLE : SDL_DISABLE);
+  SDL_Window* w = window_.get();
+  if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) == 0) {
+    SDL_GetWindowSize(w, &windowed_w_, &windowed_h_);
+    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_ShowCursor(SDL_DISABLE);
+  } else {
+    SDL_SetWindowFullscreen(w, 0);
+    // Back to the window's own size, even where no window manager took part in the
+    // switch and SDL's idea of the size went astray.
+    SDL_SetWindowSize(w, windowed_w_, windowed_h_);
+    SDL_ShowCursor(SDL_ENABLE);
+  }
   stale_ = true;
 }
 

@@ -73,6 +73,7 @@ class SdlScreen {
   std::vector<int> columns_;           // picture column of each window column
   Shown shown_;
   bool stale_ = true;
+  int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
 };
 
 }  // namespace vornak
