@@ -44,6 +44,8 @@ SdlVideo::SdlVideo() {
     const bool may_have_wayland = runtime != nullptr && *runtime != '\0';
     SDL_SetHint(SDL_HINT_VIDEODRIVER, may_have_wayland ? "x11,wayland" : "x11");
   }
+  // A program that may sit at a prompt for hours leaves the screen saver alone.
+  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
     const bool no_display = display == nullptr || *display == '\0';
@@ -67,6 +69,8 @@ SdlScreen::SdlScreen() {
   // CPU when nothing changes, where a GL renderer keeps a core busy for the same picture.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
+  // A window that may sit at a prompt for hours is no game: the desktop composites it.
+  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
 
   int width = 0, height = 0;
   initial_window_size(width, height);
