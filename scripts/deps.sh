@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux
   xvfb xauth xdotool x11-utils x11-apps imagemagick
+  desktop-file-utils mandoc groff-base
 )
 
 missing=()
