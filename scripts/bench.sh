@@ -1,0 +1,163 @@
+#!/usr/bin/env bash
+# Builds what the benchmarks need into build-bench (or $VORNAK_BENCH_BUILD_DIR), runs them
+# all, prints a summary and rewrites the figures section of BENCHMARKS.md.
+#   drawing        bench/drawing_bench: fills and the largest circle against memset
+#   closing        bench/closing_bench: the closing sequence's 400 rounds against memsets
+#   replay         vornak-replay on whole sessions, against their virtual duration
+#   window         vornak under Xvfb: start-up to the first picture, idle CPU at the menu
+#   memory         peak RSS of vornak to the menu and of vornak-replay for a session
+# VORNAK_BENCH_NO_WRITE=1 leaves BENCHMARKS.md alone.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VORNAK_BENCH_BUILD_DIR:-$root/build-bench}
+results=$build/bench-results
+repetitions=${VORNAK_BENCH_REPETITIONS:-5}
+replay_runs=${VORNAK_BENCH_REPLAY_RUNS:-30}
+
+bash "$root/scripts/deps.sh"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_TESTS=OFF \
+  -DVORNAK_BUILD_BENCH=ON >/dev/null
+ninja -C "$build" vornak vornak-replay drawing_bench closing_bench bench_first_frame >/dev/null
+rm -rf "$results"
+mkdir -p "$results"
+
+say() { printf '%s\n' "$*" >&2; }
+calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
+# Medians of a Google Benchmark JSON file as "NAME NANOSECONDS" lines.
+medians() {
+  awk -F': ' '
+    /"name":/ { name = $2; gsub(/[",]/, "", name) }
+    /"real_time":/ { t = $2; gsub(/,/, "", t) }
+    /"time_unit":/ {
+      u = $2; gsub(/[",]/, "", u)
+      if (name ~ /_median$/) {
+        m = (u == "ns") ? 1 : (u == "us") ? 1e3 : (u == "ms") ? 1e6 : 1e9
+        sub(/_median$/, "", name)
+        printf "%s %.6g\n", name, t * m
+      }
+    }' "$1"
+}
+ns_of() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
+run_bench() {
+  say "== $1"
+  "$build/bench/$1" --benchmark_repetitions="$repetitions" --benchmark_report_aggregates_only=true \
+    --benchmark_out="$results/$1.json" --benchmark_out_format=json | tee "$results/$1.txt" >&2
+  medians "$results/$1.json" >"$results/$1.medians"
+}
+
+# 1, 2: drawing.
+run_bench drawing_bench
+run_bench closing_bench
+d=$results/drawing_bench.medians
+c=$results/closing_bench.medians
+memset_ns=$(ns_of "$d" BM_MemsetScreen)
+fill_ns=$(ns_of "$d" BM_FillScreen)
+fill_around_ns=$(ns_of "$d" BM_FillAroundCircles)
+circle_ns=$(ns_of "$d" BM_Circle175)
+memset400_ns=$(ns_of "$c" BM_Memset400)
+closing_ns=$(ns_of "$c" BM_ClosingSequence)
+circles_ns=$(ns_of "$c" BM_ClosingCircles)
+
+# 3: replay of whole sessions; virtual time is the last tick the session shows (its last
+# prompt, or the last sound entry it started), 2048 timer cycles a tick.
+say "== replay"
+replay_dir=$results/replay
+mkdir -p "$replay_dir"
+cycles_to_s() { calc "$1 * 2048 / 1193180" 3; }
+replay_road() {  # NAME: writes "VIRTUAL_S WALL_MS SPEEDUP MAX_RSS_KB" to its figures
+  local keys=$root/bench/$1.keys dir=$replay_dir/$1
+  mkdir -p "$dir"
+  (cd "$dir" && /usr/bin/time -f "%M" -o rss.txt "$build/vornak-replay" --keys "$keys" \
+    --transcript transcript.txt --sound-log sound.txt >/dev/null 2>stderr.txt)
+  local last_prompt last_sound ticks
+  last_prompt=$(awk '$1 != "END" { t = $1 } END { print t + 0 }' "$dir/transcript.txt")
+  last_sound=$(awk '{ t = $1 } END { print t + 0 }' "$dir/sound.txt")
+  ticks=$((last_prompt > last_sound ? last_prompt : last_sound))
+  local start end
+  start=$(date +%s%N)
+  for _ in $(seq "$replay_runs"); do
+    (cd "$dir" && "$build/vornak-replay" --keys "$keys" >/dev/null 2>&1)
+  done
+  end=$(date +%s%N)
+  local virtual_s wall_ms
+  virtual_s=$(cycles_to_s "$ticks")
+  wall_ms=$(calc "($end - $start) / 1e6 / $replay_runs" 2)
+  echo "$virtual_s $wall_ms $(calc "$virtual_s * 1000 / $wall_ms" 0) $(tail -n 1 "$dir/rss.txt")" \
+    >"$dir/figures"
+}
+replay_road road_classic
+replay_road road_exit
+read -r classic_virtual classic_wall classic_speed classic_rss <"$replay_dir/road_classic/figures"
+read -r exit_virtual exit_wall exit_speed exit_rss <"$replay_dir/road_exit/figures"
+first_prompt=$(awk 'NR == 1 { print $1 }' "$replay_dir/road_classic/transcript.txt")
+menu_seconds=$(cycles_to_s "$first_prompt")
+
+# 4, 5, 6: the real window.
+say "== window (about $(calc "$menu_seconds + 15" 0) s)"
+first_frame_ms="" map_ms="" idle_percent="" idle_wall="" menu_rss="" idle_threads=""
+if command -v xvfb-run >/dev/null; then
+  if xvfb-run -a -s "-screen 0 1280x1024x24 -wr" \
+    bash "$root/tools/bench_window.sh" "$build" "$menu_seconds" >"$results/window.txt" \
+    2>"$results/window.err"; then
+    value() { awk -v n="$1" '$1 == n { print $2 }' "$results/window.txt"; }
+    first_frame_ms=$(value first_frame_ms)
+    map_ms=$(value map_ms)
+    idle_percent=$(value idle_cpu_percent)
+    idle_wall=$(value idle_wall_s)
+    menu_rss=$(value menu_max_rss_kb)
+    idle_threads=$(sed -n 's/^idle_threads //p' "$results/window.txt")
+  else
+    say "window measurements failed: $(cat "$results/window.err")"
+  fi
+else
+  say "xvfb-run is missing: no window measurements"
+fi
+
+# The table.
+met() {  # VALUE OP LIMIT
+  [[ -z "$1" ]] && { echo "not measured"; return; }
+  awk -v v="$1" -v l="$3" -v op="$2" \
+    'BEGIN { ok = (op == "<") ? v < l : v >= l; print ok ? "met" : "**not met**" }'
+}
+mb() { if [[ -n "$1" ]]; then calc "$1 / 1024" 1; fi; }
+or_dash() { [[ -n "$1" ]] && echo "$1" || echo "—"; }
+menu_mb=$(mb "$menu_rss")
+classic_mb=$(mb "$classic_rss")
+exit_mb=$(mb "$exit_rss")
+cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
+memory_gb=$(awk '/^MemTotal:/ { printf "%.1f", $2 / 1048576 }' /proc/meminfo)
+read -r load1 _ < /proc/loadavg
+table=$results/figures.md
+{
+  echo "Measured $(date -u '+%Y-%m-%d %H:%M UTC') on $(nproc) × $cpu_model, $memory_gb GiB,"
+  echo "load average $load1 at the end; \`bash scripts/bench.sh\` (Release build in build-bench)."
+  echo
+  echo "| Figure | Latest | Goal | Status |"
+  echo "|---|---|---|---|"
+  echo "| Whole-screen fill (640 × 480), time ÷ memset of the screen | $(calc "$fill_ns / $memset_ns") × ($(calc "$fill_ns / 1000" 1) µs vs $(calc "$memset_ns / 1000" 1) µs) | — | — |"
+  echo "| Fill around eight circles, time ÷ memset of the screen | $(calc "$fill_around_ns / $memset_ns") × ($(calc "$fill_around_ns / 1000" 1) µs) | — | — |"
+  echo "| Circle of radius 175, time ÷ memset of the screen | $(calc "$circle_ns / $memset_ns" 3) × ($(calc "$circle_ns / 1000" 2) µs) | — | — |"
+  echo "| Closing sequence's 400 rounds of circles and fills, time ÷ 400 screen memsets | $(calc "$circles_ns / $memset400_ns") × ($(calc "$circles_ns / 1e6") ms vs $(calc "$memset400_ns / 1e6") ms) | — | — |"
+  echo "| Whole ClosingSequence screen, waits taking no time, ÷ 400 screen memsets | $(calc "$closing_ns / $memset400_ns") × ($(calc "$closing_ns / 1e6") ms) | — | — |"
+  echo "| Replay of the classic road (B, two questions, N), virtual ÷ wall time | $classic_speed × ($classic_virtual s in $classic_wall ms) | ≥ 200 × | $(met "$classic_speed" ">=" 200) |"
+  echo "| Replay of the exit road (X: closing sequence and commands), virtual ÷ wall time | $exit_speed × ($exit_virtual s in $exit_wall ms) | ≥ 200 × | $(met "$exit_speed" ">=" 200) |"
+  echo "| Idle CPU of vornak at the main menu prompt, share of one core | $(or_dash "$idle_percent") % (over $(or_dash "$idle_wall") s; threads: $(or_dash "$idle_threads")) | < 1 % | $(met "$idle_percent" "<" 1) |"
+  echo "| Start-up: exec to the first picture in the window (median) | $(or_dash "$first_frame_ms") ms (window mapped at $(or_dash "$map_ms") ms) | < 100 ms | $(met "$first_frame_ms" "<" 100) |"
+  echo "| Peak RSS of vornak through the title and the menu | $(or_dash "$menu_mb") MiB | < 50 MiB | $(met "$menu_mb" "<" 50) |"
+  echo "| Peak RSS of vornak-replay, classic road | $classic_mb MiB | < 50 MiB | $(met "$classic_mb" "<" 50) |"
+  echo "| Peak RSS of vornak-replay, exit road | $exit_mb MiB | < 50 MiB | $(met "$exit_mb" "<" 50) |"
+} >"$table"
+
+echo
+cat "$table"
+
+doc=$root/BENCHMARKS.md
+if [[ "${VORNAK_BENCH_NO_WRITE:-0}" != 1 && -f "$doc" ]] && grep -q '^<!-- figures begin -->$' "$doc"; then
+  awk -v table="$table" '
+    /^<!-- figures begin -->$/ { print; while ((getline line < table) > 0) print line; skip = 1; next }
+    /^<!-- figures end -->$/ { skip = 0 }
+    !skip { print }' "$doc" >"$doc.new"
+  mv "$doc.new" "$doc"
+  echo
+  echo "BENCHMARKS.md updated; raw results in $results"
+fi

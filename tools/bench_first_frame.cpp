@@ -1,0 +1,154 @@
+// bench_first_frame: starts a program and measures, from the X server's side, how long it
+// takes until its window is mapped and until that window first shows a picture.
+//
+// Run it on an X server whose root window is white (Xvfb -wr) and without a window manager:
+// a freshly mapped window that has drawn nothing shows the white root through it, so the
+// first pixel that is not white is the program's first presented frame.
+//
+// Usage: bench_first_frame [--timeout SECONDS] -- PROGRAM [ARGUMENT]...
+// Prints "map_ms N" and "picture_ms N", then ends the program with SIGTERM.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double ms_since(Clock::time_point start) {
+  return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// A window may go away between the event and the look at it; that is not an error here.
+int ignore_x_errors(Display*, XErrorEvent*) {
+  return 0;
+}
+
+// True when some pixel of the window is not the white of the root behind it.
+bool shows_picture(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  if (attributes.map_state != IsViewable || attributes.width <= 0) return false;
+  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
+                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+  if (image == nullptr) return false;
+  bool drawn = false;
+  for (int y = 0; y < image->height && !drawn; ++y) {
+    if (image->bits_per_pixel == 32) {
+      const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
+      for (int x = 0; x < image->width && !drawn; ++x) {
+        std::uint32_t pixel;
+        std::memcpy(&pixel, row + 4 * x, 4);
+        drawn = (pixel & 0xFFFFFF) != 0xFFFFFF;
+      }
+    } else {
+      for (int x = 0; x < image->width && !drawn; ++x) {
+        drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0xFFFFFF;
+      }
+    }
+  }
+  XDestroyImage(image);
+  return drawn;
+}
+
+void stop(pid_t child) {
+  kill(child, SIGTERM);
+  for (int i = 0; i < 300; ++i) {
+    if (waitpid(child, nullptr, WNOHANG) == child) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  kill(child, SIGKILL);
+  waitpid(child, nullptr, 0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  double timeout_s = 10;
+  int first = 1;
+  for (; first < argc; ++first) {
+    const std::string_view arg = argv[first];
+    if (arg == "--") {
+      ++first;
+      break;
+    }
+    if (arg == "--timeout" && first + 1 < argc) {
+      timeout_s = std::atof(argv[++first]);
+    } else {
+      std::fprintf(stderr, "usage: bench_first_frame [--timeout SECONDS] -- PROGRAM [ARG]...\n");
+      return 2;
+    }
+  }
+  if (first >= argc) {
+    std::fprintf(stderr, "bench_first_frame: no program given\n");
+    return 2;
+  }
+
+  Display* display = XOpenDisplay(nullptr);
+  if (display == nullptr) {
+    std::fprintf(stderr, "bench_first_frame: cannot open the display\n");
+    return 1;
+  }
+  XSetErrorHandler(ignore_x_errors);
+  const Window root = DefaultRootWindow(display);
+  XSelectInput(display, root, SubstructureNotifyMask);
+  XSync(display, False);
+
+  const Clock::time_point start = Clock::now();
+  const pid_t child = fork();
+  if (child < 0) {
+    std::perror("bench_first_frame: fork");
+    return 1;
+  }
+  if (child == 0) {
+    execvp(argv[first], argv + first);
+    std::perror("bench_first_frame: exec");
+    _exit(127);
+  }
+
+  std::optional<Window> window;
+  std::optional<double> map_ms, picture_ms;
+  while (!picture_ms && ms_since(start) < timeout_s * 1000) {
+    if (waitpid(child, nullptr, WNOHANG) == child) {
+      std::fprintf(stderr, "bench_first_frame: the program ended before showing a picture\n");
+      return 1;
+    }
+    while (XPending(display) > 0) {
+      XEvent event;
+      XNextEvent(display, &event);
+      if (event.type == MapNotify && !window) {
+        window = event.xmap.window;
+        map_ms = ms_since(start);
+      }
+    }
+    if (window && shows_picture(display, *window)) {
+      picture_ms = ms_since(start);
+      break;
+    }
+    pollfd fd{ConnectionNumber(display), POLLIN, 0};
+    poll(&fd, 1, window ? 0 : 1);
+    if (window) std::this_thread::sleep_for(std::chrono::microseconds(500));
+  }
+  stop(child);
+  XCloseDisplay(display);
+  if (!picture_ms) {
+    std::fprintf(stderr, "bench_first_frame: no picture within %.1f s\n", timeout_s);
+    return 1;
+  }
+  std::printf("map_ms %.1f\npicture_ms %.1f\n", *map_ms, *picture_ms);
+  return 0;
+}
