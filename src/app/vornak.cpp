@@ -1,4 +1,5 @@
 // vornak: the program in a window of its own.
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -7,6 +8,8 @@
 #include "presentation/run_failure.h"
 
 int main() {
+  // A file size limit must fail a save with a message, not kill the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   std::optional<vornak::SdlHost> host;
   try {
     host.emplace();

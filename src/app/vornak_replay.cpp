@@ -1,5 +1,6 @@
 // vornak-replay: the program on the simulated host, driven by a key script on virtual time,
 // recording what it shows and plays.
+#include <csignal>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -185,6 +186,8 @@ int replay(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A file size limit must fail a save with a message, not kill the program.
+  std::signal(SIGXFSZ, SIG_IGN);
   try {
     const auto options = parse_options(argc, argv);
     if (!options) {

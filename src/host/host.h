@@ -108,6 +108,9 @@ class SoundTickSink {
   virtual std::uint32_t sound_tick() = 0;
   // The frequency the speaker should sound right now, without advancing.
   virtual std::uint32_t sounding_frequency() const = 0;
+  // False while ticks change nothing (an idle player); a tick source may then rest until
+  // it is nudged.
+  virtual bool active() const { return true; }
 };
 
 struct CommandResult {

@@ -64,6 +64,7 @@ class SoundPlayer final : public SoundTickSink {
 
   std::uint32_t sound_tick() override;
   std::uint32_t sounding_frequency() const override;
+  bool active() const override { return !idle(); }
 
   // The listener must outlive the player or be replaced by nullptr first.
   void set_listener(SoundEntryListener* listener);

@@ -101,6 +101,7 @@ void SdlHost::present(const Frame& frame, Cycles t) {
 }
 
 void SdlHost::wait(const Frame& frame, Cycles deadline) {
+  speaker_.nudge();  // the program may just have started the player
   handle_queued(nullptr);
   present(frame, now());
   while (!closed_ && !keys_.has_events()) {
@@ -120,6 +121,7 @@ void SdlHost::wait(const Frame& frame, Cycles deadline) {
 }
 
 void SdlHost::present_while_busy(const Frame& frame) {
+  speaker_.nudge();
   const Cycles t = now();
   if (t - last_busy_present_ < kBusyPresentCycles) return;
   last_busy_present_ = t;
@@ -139,6 +141,8 @@ void SdlHost::bell() {
 // A wait that began just after the last change cannot see it coming, so for a few ticks
 // after the player was last busy the wait also looks again every couple of milliseconds.
 bool SdlHost::sound_recently_active() const {
+  // An idle player changes nothing until the program starts it again.
+  if (player_ != nullptr && player_->idle()) return false;
   return ticks_.load() - last_active_tick_.load() <= 2;
 }
 

@@ -39,6 +39,15 @@ class TickTimer {
   TickTimer(const TickTimer&) = delete;
   TickTimer& operator=(const TickTimer&) = delete;
 
+  // The program may have started the player: stop resting.
+  void nudge() {
+    {
+      const std::lock_guard lock(mutex_);
+      nudged_ = true;
+    }
+    wake_.notify_all();
+  }
+
  private:
   using Clock = std::chrono::steady_clock;
   static constexpr std::int64_t kTicksPerSpan = 298'295;
@@ -57,6 +66,15 @@ class TickTimer {
     std::int64_t next = 1;
     std::unique_lock lock(mutex_);
     while (!stopping_) {
+      if (!sink_.active()) {
+        // An idle player ignores ticks: rest until nudged instead of waking 582 times a
+        // second, then go on from the next tick boundary.
+        wake_.wait(lock, [this] { return stopping_ || nudged_; });
+        nudged_ = false;
+        if (stopping_) break;
+        while (start + tick_time(next) <= Clock::now()) ++next;
+        continue;
+      }
       const Clock::time_point due = start + tick_time(next);
       if (wake_.wait_until(lock, due, [this] { return stopping_; })) break;
       // Late wake-ups deliver every tick that has fallen due, so the count never slips.
@@ -76,6 +94,7 @@ class TickTimer {
   std::mutex mutex_;
   std::condition_variable wake_;
   bool stopping_ = false;
+  bool nudged_ = false;
   std::thread thread_;
 };
 
@@ -175,6 +194,10 @@ void SdlSpeaker::stop() {
 void SdlSpeaker::device_removed(std::uint32_t device) {
   if (impl_->device == 0 || impl_->device != device) return;
   impl_->run_silently("the sound device went away");
+}
+
+void SdlSpeaker::nudge() {
+  if (impl_->timer) impl_->timer->nudge();
 }
 
 bool SdlSpeaker::audible() const {

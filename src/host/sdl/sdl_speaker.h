@@ -27,6 +27,9 @@ class SdlSpeaker {
   // The host passes on SDL_AUDIODEVICEREMOVED (output devices): if it was this speaker's
   // device, the timer takes over silently, so the music's timing goes on.
   void device_removed(std::uint32_t device);
+  // The program may have started the player; the silent timer, resting while the player
+  // is idle, takes up the ticks again. Cheap; call it whenever the program waits.
+  void nudge();
   // True while a real audio device plays.
   bool audible() const;
 
