@@ -12,6 +12,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -180,15 +181,23 @@ void check_reader(std::string_view file, const Model& model, std::size_t buffer_
   if (model.answers.size() < 12) FUZZ_CHECK(!reader.next_answer().has_value());
 }
 
-// A directory of this process's own for the on-disk reading.
-const std::filesystem::path& scratch_directory() {
-  static const std::filesystem::path directory = [] {
+// A directory of this process's own for the on-disk reading, removed when the fuzzer ends.
+class ScratchDirectory {
+ public:
+  ScratchDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "answer_fuzz_XXXXXX").string();
     FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-    return std::filesystem::path(pattern);
-  }();
-  return directory;
-}
+    path_ = pattern;
+  }
+  ~ScratchDirectory() {
+    std::error_code ignored;
+    std::filesystem::remove_all(path_, ignored);
+  }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
 
 template <typename Read>
 void check_twelve(const Model& model, Read read) {
@@ -224,7 +233,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   // Now and then the same bytes as a file on disk.
   if (seed % 8 == 0) {
-    const std::filesystem::path& directory = scratch_directory();
+    static const ScratchDirectory scratch;
+    const std::filesystem::path& directory = scratch.path();
     {
       std::ofstream out(directory / "answ.dat", std::ios::binary | std::ios::trunc);
       out.write(file.data(), static_cast<std::streamsize>(file.size()));

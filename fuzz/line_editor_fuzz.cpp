@@ -9,10 +9,7 @@
 //           bits 5-7 the foreground in mode 12.
 //   byte 1, 2: row and column of the prompt; in the prompting operations byte 2 is also
 //           the prompt's length.
-//   keys: a byte 0x01..0x1a is the named key of that number in enum Key (Enter, Esc, ...;
-//         Function, ModifiedFunction and AltCharacter take the next byte as their
-//         character); 0x00 and 0x1b..0x1f are a Character whose code is the next byte;
-//         every other byte is a Character of its own code.
+//   keys: as decode_keys (line_editor_model.h) reads them; every Key kind can be made.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -26,6 +23,7 @@
 
 #include "fuzz_check.h"
 #include "host/host.h"
+#include "line_editor_model.h"
 #include "presentation/console.h"
 #include "presentation/font.h"
 #include "presentation/line_editor.h"
@@ -38,277 +36,8 @@ namespace {
 
 using vornak::Key;
 using vornak::KeyEvent;
-
-constexpr int kLastKey = static_cast<int>(Key::Break);
-
-std::vector<KeyEvent> decode_keys(std::span<const std::uint8_t> bytes) {
-  std::vector<KeyEvent> keys;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    const std::uint8_t b = bytes[i];
-    auto next = [&]() -> std::uint8_t { return i + 1 < bytes.size() ? bytes[++i] : 0; };
-    if (b >= 1 && b <= kLastKey) {
-      const Key key = static_cast<Key>(b);
-      const bool has_character =
-          key == Key::Function || key == Key::ModifiedFunction || key == Key::AltCharacter;
-      keys.push_back({key, has_character ? next() : std::uint8_t{0}});
-    } else if (b == 0 || b <= 0x1f) {
-      keys.push_back({Key::Character, next()});
-    } else {
-      keys.push_back({Key::Character, b});
-    }
-  }
-  return keys;
-}
-
-// --- The model of the editing keys ----------------------------------------------------------
-
-enum class Outcome { Editing, Accepted, Break };
-
-struct ModelEditor {
-  std::string line;
-  std::size_t cursor = 0;
-  bool insert = false;
-  int bells = 0;
-  std::size_t longest = 0;  // the longest the line has been: cells it may have used
-
-  static bool is_word(char c) {
-    return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
-  }
-
-  void type(char c, std::size_t count) {
-    const std::size_t length = insert ? line.size() + count : std::max(line.size(), cursor + count);
-    if (length > 255) {
-      ++bells;
-      return;
-    }
-    if (insert) {
-      line.insert(cursor, count, c);
-    } else {
-      line.resize(length);
-      line.replace(cursor, count, count, c);
-    }
-    cursor += count;
-    longest = std::max(longest, line.size());
-  }
-
-  Outcome apply(const KeyEvent& key) {
-    enum class A {
-      Type,
-      Accept,
-      Left,
-      Right,
-      Home,
-      End,
-      WordLeft,
-      WordRight,
-      EraseToEnd,
-      EraseLine,
-      Backspace,
-      Delete,
-      Insert,
-      Tab,
-      Nothing,
-      Break,
-      Bell,
-      Ignore
-    } a = A::Ignore;
-    switch (key.key) {
-      case Key::Character:
-        switch (key.character) {
-          case 2:
-            a = A::WordLeft;
-            break;
-          case 3:
-            a = A::Break;
-            break;
-          case 5:
-            a = A::EraseToEnd;
-            break;
-          case 6:
-            a = A::WordRight;
-            break;
-          case 7:
-          case 12:
-            a = A::Bell;
-            break;
-          case 8:
-            a = A::Backspace;
-            break;
-          case 9:
-            a = A::Tab;
-            break;
-          case 10:
-            a = A::Nothing;
-            break;
-          case 11:
-            a = A::Home;
-            break;
-          case 13:
-            a = A::Accept;
-            break;
-          case 14:
-            a = A::End;
-            break;
-          case 18:
-            a = A::Insert;
-            break;
-          case 20:
-            a = A::Ignore;
-            break;  // Ctrl+T: the function-key line is not offered
-          case 21:
-          case 27:
-            a = A::EraseLine;
-            break;
-          case 28:
-            a = A::Right;
-            break;
-          case 29:
-            a = A::Left;
-            break;
-          default:
-            a = A::Type;
-            break;
-        }
-        break;
-      case Key::Enter:
-        a = A::Accept;
-        break;
-      case Key::Esc:
-        a = A::EraseLine;
-        break;
-      case Key::Backspace:
-        a = A::Backspace;
-        break;
-      case Key::Tab:
-        a = A::Tab;
-        break;
-      case Key::Left:
-        a = A::Left;
-        break;
-      case Key::Right:
-        a = A::Right;
-        break;
-      case Key::Home:
-        a = A::Home;
-        break;
-      case Key::End:
-        a = A::End;
-        break;
-      case Key::Ins:
-        a = A::Insert;
-        break;
-      case Key::Del:
-        a = A::Delete;
-        break;
-      case Key::CtrlLeft:
-        a = A::WordLeft;
-        break;
-      case Key::CtrlRight:
-        a = A::WordRight;
-        break;
-      case Key::CtrlEnd:
-        a = A::EraseToEnd;
-        break;
-      case Key::Break:
-        a = A::Break;
-        break;
-      case Key::Up:
-      case Key::Down:
-      case Key::PgUp:
-      case Key::PgDn:
-      case Key::CtrlHome:
-      case Key::CtrlPgUp:
-      case Key::CtrlPgDn:
-      case Key::ShiftTab:
-      case Key::ModifiedFunction:
-      case Key::AltCharacter:
-        a = A::Bell;
-        break;
-      case Key::Function:
-      case Key::Modifier:
-        a = A::Ignore;
-        break;
-    }
-    switch (a) {
-      case A::Accept:
-      case A::Left:
-      case A::Right:
-      case A::Home:
-      case A::End:
-      case A::WordLeft:
-      case A::WordRight:
-      case A::EraseToEnd:
-      case A::EraseLine:
-      case A::Nothing:
-      case A::Break:
-        insert = false;
-        break;
-      default:
-        break;
-    }
-    switch (a) {
-      case A::Type:
-        type(static_cast<char>(key.character), 1);
-        break;
-      case A::Accept:
-        return Outcome::Accepted;
-      case A::Left:
-        if (cursor > 0) --cursor;
-        break;
-      case A::Right:
-        if (cursor < line.size())
-          ++cursor;
-        else
-          type(' ', 1);
-        break;
-      case A::Home:
-        cursor = 0;
-        break;
-      case A::End:
-        cursor = line.size();
-        break;
-      case A::WordLeft:
-        while (cursor > 0 && !is_word(line[cursor - 1])) --cursor;
-        while (cursor > 0 && is_word(line[cursor - 1])) --cursor;
-        break;
-      case A::WordRight:
-        while (cursor < line.size() && is_word(line[cursor])) ++cursor;
-        while (cursor < line.size() && !is_word(line[cursor])) ++cursor;
-        break;
-      case A::EraseToEnd:
-        line.erase(cursor);
-        break;
-      case A::EraseLine:
-        line.clear();
-        cursor = 0;
-        break;
-      case A::Backspace:
-        if (cursor > 0)
-          line.erase(--cursor, 1);
-        else if (!line.empty())
-          line.erase(0, 1);
-        break;
-      case A::Delete:
-        if (cursor < line.size()) line.erase(cursor, 1);
-        break;
-      case A::Insert:
-        insert = !insert;
-        break;
-      case A::Tab:
-        type(' ', 8 - cursor % 8);
-        break;
-      case A::Break:
-        return Outcome::Break;
-      case A::Bell:
-        ++bells;
-        break;
-      case A::Nothing:
-      case A::Ignore:
-        break;
-    }
-    return Outcome::Editing;
-  }
-};
+using vornak::fuzz::ModelEditor;
+using vornak::fuzz::Outcome;
 
 // --- The host: a keyboard fed from the input, and checks whenever the program waits ------------
 
@@ -593,6 +322,6 @@ void run(const Setup& setup, std::vector<KeyEvent> keys) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   if (size < 3) return 0;
   const std::span<const std::uint8_t> input(bytes, size);
-  run(read_setup(input), decode_keys(input.subspan(3)));
+  run(read_setup(input), vornak::fuzz::decode_keys(input.subspan(3)));
   return 0;
 }

@@ -1,7 +1,7 @@
 // vornak-replay: the program on the simulated host, driven by a key script on virtual time,
 // recording what it shows and plays.
-#include <csignal>
 #include <array>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>

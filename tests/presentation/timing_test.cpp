@@ -1,4 +1,6 @@
 // Pauses, the random generator and the two rounding rules.
+#include "presentation/timing.h"
+
 #include <gtest/gtest.h>
 
 #include <deque>
@@ -8,7 +10,6 @@
 #include "presentation/random.h"
 #include "presentation/rounding.h"
 #include "presentation/run_failure.h"
-#include "presentation/timing.h"
 
 namespace vornak {
 namespace {
@@ -17,8 +18,8 @@ TEST(RoundInteger, HalvesGoToTheEvenNeighbour) {
   const struct {
     float in;
     int out;
-  } cases[] = {{0.5f, 0},   {1.5f, 2},        {2.5f, 2},         {3.5f, 4},
-               {-1.5f, -2}, {-0.5f, 0},       {2.4f, 2},         {2.6f, 3},
+  } cases[] = {{0.5f, 0},   {1.5f, 2},           {2.5f, 2},         {3.5f, 4},
+               {-1.5f, -2}, {-0.5f, 0},          {2.4f, 2},         {2.6f, 3},
                {12.4f, 12}, {-32768.4f, -32768}, {32767.0f, 32767}, {-32768.5f, -32768}};
   for (const auto& c : cases) EXPECT_EQ(round_integer(c.in), c.out) << c.in;
 }
