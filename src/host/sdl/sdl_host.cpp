@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdlib>
 
 #include "host/posix/command_runner.h"
 #include "presentation/run_failure.h"
@@ -25,6 +26,9 @@ int milliseconds_until(Cycles span) {
 }  // namespace
 
 SdlHost::SdlHost() {
+  if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
+    trace_.reset(std::fopen(path, "w"));
+  }
   wake_event_ = SDL_RegisterEvents(1);
   screen_.emplace();
   SDL_StartTextInput();
@@ -128,6 +132,18 @@ void SdlHost::present_while_busy(const Frame& frame) {
   handle_queued(nullptr);
   present(frame, t);
   end_if_closed();
+}
+
+void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
+  if (!trace_) return;
+  const long long tick = now() / kSoundTickCycles;
+  if (wait.kind == InputWait::Kind::Prompt) {
+    std::fprintf(trace_.get(), "%lld %d %d %.*s\n", tick, wait.row, wait.column,
+                 static_cast<int>(wait.prompt.size()), wait.prompt.data());
+  } else {
+    std::fprintf(trace_.get(), "%lld KEY\n", tick);
+  }
+  std::fflush(trace_.get());
 }
 
 void SdlHost::bell() {

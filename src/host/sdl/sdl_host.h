@@ -3,6 +3,8 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdio>
+#include <memory>
 #include <optional>
 
 #include "host/host.h"
@@ -28,7 +30,7 @@ class SdlHost final : public Host {
   void wait(const Frame& frame, Cycles deadline) override;
   void present_while_busy(const Frame& frame) override;
   std::optional<KeyEvent> take_key() override { return keys_.take(); }
-  void input_wait_begins(const InputWait&, const Frame&) override {}
+  void input_wait_begins(const InputWait& wait, const Frame& frame) override;
   void bell() override;
   void attach_sound(SoundTickSink& sink) override;
   void detach_sound(SoundTickSink& sink) override;
@@ -73,6 +75,13 @@ class SdlHost final : public Host {
   std::atomic<bool> wake_pending_{false};
   std::atomic<std::int64_t> ticks_{0};
   std::atomic<std::int64_t> last_active_tick_{-1000};
+
+  // VORNAK_TRACE names a file that gets one line per wait for typed input, in the
+  // replay's transcript form, so real timing can be set against the ideal.
+  struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, FileCloser> trace_;
 
   std::optional<SdlScreen> screen_;
   SdlSpeaker speaker_;  // last: stops before anything it calls back into goes away
