@@ -1,0 +1,158 @@
+// A huge answ.dat: the program reads only as far as the twelfth answer and keeps only the
+// answers in memory, however long the file; an answer too long for the memory there is
+// must not bring the program down either.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "ball/roads_testing.h"
+#include "faults/fault_testing.h"
+#include "support/screen_text.h"
+#include "support/temp_dir.h"
+
+namespace vornak {
+namespace {
+
+namespace fs = std::filesystem;
+using ball_testing::shot_at;
+using fault_testing::ChildOutcome;
+using fault_testing::in_child;
+using test::find_text;
+using test::screen_dump;
+using test::TempDir;
+
+constexpr off_t kHundredMegabytes = 100 * 1000 * 1000;
+// Far less than the file: a reader that kept the file, or read all of it, shows above it.
+constexpr long kAllowedGrowthKb = 16 * 1024;
+
+std::string lines(int count) {
+  std::string bytes;
+  for (int k = 1; k <= count; ++k) bytes += "File " + std::to_string(k) + "\r\n";
+  return bytes;
+}
+
+// `head`, then zeros up to 100 MB, written as a hole: no time, no disk.
+void write_sparse_file(const fs::path& path, const std::string& head) {
+  std::ofstream(path, std::ios::binary)
+      .write(head.data(), static_cast<std::streamsize>(head.size()));
+  ASSERT_EQ(::truncate(path.c_str(), kHundredMegabytes), 0);
+}
+
+test::SimRun run_in(const TempDir& dir, std::string_view script) {
+  test::SimOptions options;
+  options.directory = dir.path();
+  return test::run_sim(script, options);
+}
+
+// "A" twice: the responses menu, then the answers file.
+constexpr std::string_view kUseTheFile = "A\nA\n";
+constexpr std::string_view kBallThenListThenEnd = "question\nN\nC\n0\n\nD\n\n";
+constexpr std::string_view kKeyThenEnd = "x{NoEnter}\nD\n\n";
+
+// The child's peak resident set for a run, minus that of the same run without a file.
+long extra_peak_kb(const TempDir& dir, std::string_view script, std::string_view plain_script) {
+  const auto run_returning_status = [](const TempDir& where, std::string_view keys) {
+    return [&where, keys] {
+      const test::SimRun run = run_in(where, keys);
+      return run.script_exhausted ? 3 : run.status;
+    };
+  };
+  TempDir empty;
+  const ChildOutcome plain = in_child(run_returning_status(empty, plain_script));
+  const ChildOutcome large = in_child(run_returning_status(dir, script));
+  EXPECT_EQ(plain.exit_code, 0);
+  EXPECT_EQ(large.exit_code, 0);
+  return large.peak_rss_kb - plain.peak_rss_kb;
+}
+
+TEST(LargeAnswersFile, TwelveAnswersThenAHundredMegabytesAreReadOnlyToTheTwelfth) {
+  TempDir dir;
+  write_sparse_file(dir / "answ.dat", lines(12));
+  const std::string script = std::string(kUseTheFile) + std::string(kBallThenListThenEnd);
+
+  const auto read_before = fault_testing::bytes_read_so_far();
+  const test::SimRun run = run_in(dir, script);
+  const auto read_after = fault_testing::bytes_read_so_far();
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(run.script_exhausted);
+  const Shot& list = shot_at(run, "Which number would you like to change?");
+  for (int k = 1; k <= 12; ++k) {
+    EXPECT_TRUE(find_text(list, "File " + std::to_string(k))) << k << "\n" << screen_dump(list);
+  }
+  if (read_before && read_after) {
+    EXPECT_LT(*read_after - *read_before, 1'000'000u) << "bytes read";
+  }
+
+  // No file: the same road through "A" ends in the message instead of the ball.
+  const long extra =
+      extra_peak_kb(dir, script, std::string(kUseTheFile) + std::string(kKeyThenEnd));
+  EXPECT_LT(extra, kAllowedGrowthKb) << "KB more at the peak than without a file";
+}
+
+TEST(LargeAnswersFile, ElevenAnswersThenAHundredMegabytesOfNulsAreReadInLittleMemory) {
+  TempDir dir;
+  write_sparse_file(dir / "answ.dat", lines(11));
+  const std::string script = std::string(kUseTheFile) + std::string(kKeyThenEnd);
+  const test::SimRun run = run_in(dir, script);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(run.script_exhausted);
+  EXPECT_TRUE(find_text(shot_at(run, "KEY"), "Input past end of file"));
+  EXPECT_LT(extra_peak_kb(dir, script, script), kAllowedGrowthKb)
+      << "KB more at the peak than without a file";
+}
+
+// The address space this process has mapped, in bytes.
+std::optional<rlim_t> mapped_bytes() {
+  std::ifstream status("/proc/self/status");
+  std::string name;
+  while (status >> name) {
+    if (name == "VmSize:") {
+      rlim_t kb = 0;
+      status >> kb;
+      return kb * 1024;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return std::nullopt;
+}
+
+// An answer of 64 MB where only about 32 MB more can be had: reading it runs out of
+// memory. The program must tell and go on, as for any other file it cannot use, and not
+// die of it.
+TEST(LargeAnswersFile, AnAnswerLargerThanTheMemoryLeftDoesNotEndTheProgram) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
+#endif
+#endif
+  TempDir dir;
+  {
+    std::ofstream out(dir / "answ.dat", std::ios::binary);
+    out << lines(11);
+    const std::string block(1 << 20, 'x');
+    for (int n = 0; n < 64; ++n) out << block;
+  }
+  const ChildOutcome outcome = in_child([&] {
+    const std::optional<rlim_t> mapped = mapped_bytes();
+    if (!mapped) return 99;
+    const rlimit limit{*mapped + (32 << 20), *mapped + (32 << 20)};
+    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 99;
+    const test::SimRun run = run_in(dir, std::string(kUseTheFile) + std::string(kKeyThenEnd));
+    return run.script_exhausted ? 3 : run.status;
+  });
+  if (outcome.exit_code == 99) GTEST_SKIP() << "cannot limit the address space";
+  EXPECT_EQ(outcome.signal, 0) << "the program died of signal " << outcome.signal;
+  EXPECT_NE(outcome.exit_code, fault_testing::kChildThrew)
+      << "an exception left the program (std::bad_alloc, in vornak itself std::terminate)";
+  EXPECT_EQ(outcome.exit_code, 0) << "3: it did not go on to a key wait and the menus";
+}
+
+}  // namespace
+}  // namespace vornak
