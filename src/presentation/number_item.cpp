@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -133,8 +134,9 @@ Scanned scan_decimal(std::string_view line, std::size_t at) {
     const std::int64_t magnitude = static_cast<std::int64_t>(integer_digits) -
                                    static_cast<std::int64_t>(first_significant) - 1 +
                                    signed_exponent;
-    if (magnitude >= 0) fail(NumberItemError::Kind::Overflow);
-    value = negative ? -0.0f : 0.0f;
+    // Too large is an infinity here: a type mark is judged before the overflow.
+    const float limit = magnitude >= 0 ? std::numeric_limits<float>::infinity() : 0.0f;
+    value = negative ? -limit : limit;
   }
   result.value = value;
   return result;

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
+#include <new>
 #include <optional>
 #include <system_error>
 #include <utility>
@@ -193,7 +194,13 @@ std::array<std::string, Answers::kSlots> read_answers_file(const fs::path& direc
   if (!S_ISREG(status.st_mode)) fail(FileProblem::PathFileAccessError);
 
   FileSource source(fd.get());
-  return read_twelve_answers(source);
+  try {
+    return read_twelve_answers(source);
+  } catch (const std::bad_alloc&) {
+    // Answers have no length limit; one too long for the memory left is refused like any
+    // other file the program cannot use.
+    fail(FileProblem::OutOfMemory);
+  }
 }
 
 void save_answers_file(const fs::path& directory, const Answers& answers) {

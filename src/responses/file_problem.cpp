@@ -16,6 +16,8 @@ std::string_view file_problem_message(FileProblem problem) {
       return "Path/File access error";
     case FileProblem::DiskFull:
       return "Disk full";
+    case FileProblem::OutOfMemory:
+      return "Out of memory";
   }
   return "Path/File access error";
 }

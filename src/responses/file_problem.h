@@ -12,6 +12,7 @@ enum class FileProblem : std::uint8_t {
   PermissionDenied,  // a sharing or lock violation
   PathFileAccessError,
   DiskFull,
+  OutOfMemory,  // an answer too long for the memory left
 };
 
 std::string_view file_problem_message(FileProblem problem);
