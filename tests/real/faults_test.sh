@@ -1,0 +1,380 @@
+#!/bin/bash
+# vornak itself meeting faults from outside, each run on a virtual X server of its own:
+# - no sound device (SDL_AUDIODRIVER=nonexistent, dummy, or the default on a machine
+#   without a sound card): it runs, says so in at most one stderr line, and the title takes
+#   the time the simulated host gives it;
+# - SIGTERM and SIGINT during the title's jingle, its four-second pause, the main menu's
+#   backdrop, at the menu's prompt and during the closing tune; the window closed as a
+#   window manager closes it, during the jingle and at the prompt: each ends it with
+#   status 0, nothing of its session left running, and a note that was sounding cut off;
+# - the window destroyed under it: it ends at once, not by a signal;
+# - SIGTERM while the exit's command line runs: it ends within seconds, status 0, and the
+#   command interpreter does not outlive it.
+# (No display at all is window_test.sh's.)
+#
+# Usage: faults_test.sh <vornak> <vornak-replay>
+set -u
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+if [[ "${1:-}" != --inside ]]; then
+  [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+  for tool in xvfb-run xauth xdotool xwininfo xwd python3 setsid pgrep flock "${CXX:-c++}"; do
+    command -v "$tool" > /dev/null || fail "$tool is needed for this test"
+  done
+  # Room for sixteen windows of 960 x 720 side by side: an X server without a window
+  # manager or compositor shows a covered window's pixels as those of the one on top.
+  exec timeout 280 xvfb-run -a -s "-screen 0 3840x2880x24" \
+    bash "$0" --inside "$(realpath "$1")" "$(realpath "$2")" "$(cd "$(dirname "$0")" && pwd)"
+fi
+
+vornak=$2
+replay=$3
+here=$4
+work=$(mktemp -d)
+cleanup() {
+  # Every session started here, whatever is left of it.
+  if [[ -f "$work/sessions" ]]; then
+    while read -r session; do kill -KILL -- "-$session" 2> /dev/null; done < "$work/sessions"
+  fi
+  rm -rf "$work"
+}
+trap cleanup EXIT
+cd "$work" || exit 1
+unset SDL_VIDEODRIVER
+mkdir results
+
+"${CXX:-c++}" -std=c++20 -O2 -o audio_decode "$here/audio_decode.cpp" || fail "cannot build audio_decode"
+
+# Watching and closing windows.
+cat > watch.py << 'EOF'
+import ctypes, struct, subprocess, sys, time
+
+def shot(win):
+    data = subprocess.run(['xwd', '-id', win, '-silent'], capture_output=True, check=True).stdout
+    h = struct.unpack('>25I', data[:100])
+    start, width, height, bytes_per_line = h[0] + h[19] * 12, h[4], h[5], h[12]
+    return width, height, [data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
+                           for y in range(height)]
+
+def changed_box(a, b):
+    width, height, rows_a = a
+    rows_b = b[2]
+    ys = [y for y in range(height) if rows_a[y] != rows_b[y]]
+    if not ys:
+        return None
+    xs = [x for y in ys for x in range(width) if rows_a[y][4 * x:4 * x + 4] != rows_b[y][4 * x:4 * x + 4]]
+    return min(xs), ys[0], max(xs) + 1, ys[-1] + 1
+
+def at_prompt(win):
+    # At a prompt only the cursor blinks: what changes fits in one text cell. The shots
+    # come at uneven intervals, so that slow ones cannot keep missing the blink.
+    first = shot(win)
+    width, height = first[0], first[1]
+    for i in range(10):
+        time.sleep(0.04 * (1 + i % 3))
+        box = changed_box(first, shot(win))
+        if box:
+            return box[2] - box[0] <= width // 80 + 2 and box[3] - box[1] <= height // 25 + 2
+    return False
+
+def close(win):
+    # What a window manager's close button sends: WM_DELETE_WINDOW.
+    x = ctypes.cdll.LoadLibrary('libX11.so.6')
+    x.XOpenDisplay.restype = ctypes.c_void_p
+    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
+    x.XInternAtom.restype = ctypes.c_ulong
+    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+    class ClientMessage(ctypes.Structure):
+        _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
+                    ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
+                    ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
+                    ('data', ctypes.c_long * 5)]
+    class Event(ctypes.Union):
+        _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
+    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
+                             ctypes.POINTER(Event)]
+    x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
+    d = x.XOpenDisplay(None)
+    if not d:
+        sys.exit('cannot open the display')
+    e = Event()
+    e.xclient.type = 33  # ClientMessage
+    e.xclient.window = int(win)
+    e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
+    e.xclient.format = 32
+    e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
+    x.XSendEvent(d, int(win), 0, 0, ctypes.byref(e))
+    x.XFlush(d)
+    x.XCloseDisplay(d)
+
+command, win = sys.argv[1], sys.argv[2]
+try:
+    if command == 'close':
+        close(win)
+        sys.exit(0)
+    deadline = time.time() + float(sys.argv[3])
+    if command == 'prompt':  # prompt WIN SECONDS: until the window shows a prompt
+        while time.time() < deadline:
+            if at_prompt(win):
+                sys.exit(0)
+    elif command == 'changed':  # changed WIN SECONDS: until the picture changes
+        first = shot(win)
+        while time.time() < deadline:
+            time.sleep(0.05)
+            if changed_box(first, shot(win)):
+                sys.exit(0)
+except subprocess.CalledProcessError:
+    pass
+sys.exit(1)
+EOF
+
+# The recording so far: "TONES LAST_KIND LAST_TICKS" (LAST_KIND tone, silence or none).
+audio_state() {
+  [[ -s "$1" ]] || { echo "0 none 0"; return; }
+  ./audio_decode "$1" 48000 | awk '$1 == "tone" { n++ } { kind = $1; ticks = $3 }
+    END { printf "%d %s %d\n", n, (kind == "" ? "none" : kind), ticks }'
+}
+
+# Waits up to $2 seconds until the recording $1 satisfies the awk condition $3 on
+# "TONES LAST_KIND LAST_TICKS" ($1, $2, $3 in it).
+await_audio() {
+  local end=$((SECONDS + $2))
+  while ((SECONDS < end)); do
+    audio_state "$1" | awk "{ exit !($3) }" && return 0
+    sleep 0.05
+  done
+  return 1
+}
+
+# launch NAME [VAR=VALUE...]: vornak in a session of its own with the default signal
+# dispositions (a background job would otherwise ignore SIGINT), its window moved to place
+# $slot (0 to 15) of the screen. Sets pid and win.
+launch() {
+  local name=$1
+  shift
+  env --default-signal=INT,TERM "$@" setsid "$vornak" > "$name.out" 2> "$name.err" < /dev/null &
+  pid=$!
+  echo "$pid" >> sessions
+  win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
+  [[ -n "$win" ]] || { echo "FAIL: $name: no window" >> "results/$name"; return 1; }
+  xdotool windowmove --sync "$win" $((${slot:-0} % 4 * 960)) $((${slot:-0} / 4 * 720))
+}
+
+# start NAME [VAR=VALUE...]: launch, recording the sound in NAME.raw.
+start() {
+  launch "$@" SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/$1.raw"
+}
+
+# finish NAME HOW SECONDS: waits up to SECONDS for vornak to end after HOW; records the
+# status and whether anything of its session is left. Sets status.
+finish() {
+  local name=$1 how=$2 end=$((SECONDS + $3))
+  while kill -0 "$pid" 2> /dev/null && ((SECONDS < end)); do sleep 0.1; done
+  if kill -0 "$pid" 2> /dev/null; then
+    echo "FAIL: $name: still running $3 s after $how" >> "results/$name"
+    kill -KILL -- "-$pid" 2> /dev/null
+    status=
+    return 1
+  fi
+  wait "$pid"
+  status=$?
+  local left
+  left=$(pgrep -s "$pid" | tr '\n' ' ')
+  [[ -z "$left" ]] || echo "FAIL: $name: processes of its session left after $how: $left" >> "results/$name"
+}
+
+pass() { echo "ok: $1: $2" >> "results/$1"; }
+check() { # check NAME CONDITION-TEXT TEST...
+  local name=$1 what=$2
+  shift 2
+  if "$@"; then pass "$name" "$what"; else echo "FAIL: $name: $what" >> "results/$name"; fi
+}
+
+# Types a reply into a window; one typist at a time, since typing goes to the focus.
+type_into() {
+  flock typing.lock -c "xdotool windowfocus --sync $1 && xdotool type --delay 60 '$2' && xdotool key Return"
+}
+
+# The moment of the main menu's prompt, on virtual time: where the title ends.
+printf 'q\n' > keys.txt
+"$replay" --keys keys.txt --transcript transcript.txt > /dev/null || fail "vornak-replay failed"
+prompt_ms=$(awk 'NR == 1 { printf "%d", $1 * 2048 * 1000 / 1193180 }' transcript.txt)
+[[ -n "$prompt_ms" ]] || fail "no prompt in the replay's transcript"
+
+# --- no sound device: runs, one line at most, the same timing -----------------------------
+silent() { # silent NAME DRIVER
+  local name=$1 t0 t1
+  t0=$(date +%s%N)
+  launch "$name" SDL_AUDIODRIVER="$2" || return
+  if python3 watch.py prompt "$win" 30; then
+    t1=$(date +%s%N)
+    local ms=$(((t1 - t0) / 1000000))
+    # From the start to the prompt seen: the title's time, give or take how long the window
+    # took to come and the blink to show.
+    check "$name" "the main menu's prompt after $ms ms (virtual time: $prompt_ms ms)" \
+      test $ms -ge $((prompt_ms - 500)) -a $ms -le $((prompt_ms + 3500))
+  else
+    echo "FAIL: $name: the main menu's prompt never came" >> "results/$name"
+  fi
+  type_into "$win" q
+  finish "$name" "an unrecognised choice" 10 && check "$name" "status $status" test "$status" = 0
+  check "$name" "stderr holds $(wc -l < "$name.err") lines: $(head -c 300 "$name.err")" \
+    test "$(wc -l < "$name.err")" -le 1
+}
+
+# --- signals and closing ---------------------------------------------------------------
+# Each ends the program; then the status must be 0 and, where a note was sounding, the
+# recording must end inside that note.
+ended_cleanly() { # ended_cleanly NAME HOW
+  finish "$1" "$2" 10 || return
+  check "$1" "status $status after $2" test "$status" = 0
+  return 0
+}
+
+note_cut() { # note_cut NAME: the recording's last tone is shorter than a whole note (262 ticks)
+  local last
+  last=$(./audio_decode "$1.raw" 48000 | awk '$1 == "tone" { t = $3 } END { print int(t) }')
+  check "$1" "the last note sounded $last of 262 ticks, then nothing" test "${last:-262}" -lt 262
+}
+
+signal_during_jingle() { # NAME SIGNAL
+  start "$1" || return
+  if ! await_audio "$1.raw" 20 '$2 == "tone" && $3 >= 20'; then
+    echo "FAIL: $1: the jingle never sounded" >> "results/$1"
+    return
+  fi
+  kill -"$2" "$pid"
+  ended_cleanly "$1" "SIG$2 during the jingle"
+  note_cut "$1"
+}
+
+signal_during_pause() { # NAME SIGNAL: after the title's third note, in its 4 s pause
+  start "$1" || return
+  if ! await_audio "$1.raw" 25 '$1 == 3 && $2 == "silence" && $3 >= 100'; then
+    echo "FAIL: $1: the title's third note never ended" >> "results/$1"
+    return
+  fi
+  kill -"$2" "$pid"
+  ended_cleanly "$1" "SIG$2 during the title's pause"
+}
+
+signal_during_backdrop() { # NAME SIGNAL: the discs of the main menu, then its 1 s pause
+  start "$1" || return
+  if ! await_audio "$1.raw" 25 '$1 == 3 && $2 == "silence" && $3 >= 100' ||
+    ! python3 watch.py changed "$win" 8; then
+    echo "FAIL: $1: the backdrop never came" >> "results/$1"
+    return
+  fi
+  sleep 0.3
+  kill -"$2" "$pid"
+  ended_cleanly "$1" "SIG$2 during the backdrop"
+}
+
+signal_at_prompt() { # NAME SIGNAL
+  start "$1" || return
+  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  kill -"$2" "$pid"
+  ended_cleanly "$1" "SIG$2 at the prompt"
+}
+
+signal_during_closing_tune() { # NAME SIGNAL
+  start "$1" || return
+  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  type_into "$win" x
+  if ! await_audio "$1.raw" 30 '$1 >= 4 && $2 == "tone" && $3 >= 20'; then
+    echo "FAIL: $1: the closing tune never sounded" >> "results/$1"
+    return
+  fi
+  kill -"$2" "$pid"
+  ended_cleanly "$1" "SIG$2 during the closing tune"
+  note_cut "$1"
+}
+
+close_during_jingle() {
+  start "$1" || return
+  await_audio "$1.raw" 20 '$2 == "tone" && $3 >= 20' ||
+    { echo "FAIL: $1: the jingle never sounded" >> "results/$1"; return; }
+  python3 watch.py close "$win"
+  ended_cleanly "$1" "closing the window during the jingle"
+  note_cut "$1"
+}
+
+close_at_prompt() {
+  start "$1" || return
+  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  python3 watch.py close "$win"
+  ended_cleanly "$1" "closing the window at the prompt"
+}
+
+destroyed_at_prompt() { # the window destroyed from outside: not a close, but no hang either
+  start "$1" || return
+  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  xdotool windowclose "$win"
+  finish "$1" "the window was destroyed" 5 || return
+  check "$1" "status $status (not ended by a signal) after the window was destroyed" \
+    test "$status" -lt 128
+}
+
+default_sound_device() { # whatever sound this machine has: at most one line about it
+  launch "$1" -u SDL_AUDIODRIVER || return
+  sleep 3
+  kill -TERM "$pid"
+  ended_cleanly "$1" "SIGTERM"
+  check "$1" "stderr with the default sound device holds $(wc -l < "$1.err") lines: $(head -c 300 "$1.err")" \
+    test "$(wc -l < "$1.err")" -le 1
+}
+
+signal_during_command() { # NAME: SIGTERM while the exit's first command line runs
+  local name=$1
+  cat > slow_interpreter << EOF
+#!/bin/sh
+echo \$\$ > "$work/$name.interpreter"
+sleep 20
+EOF
+  chmod +x slow_interpreter
+  start "$name" COMSPEC="$work/slow_interpreter" || return
+  python3 watch.py prompt "$win" 30 || { echo "FAIL: $name: no prompt" >> "results/$name"; return; }
+  type_into "$win" x
+  local end=$((SECONDS + 40))
+  while [[ ! -s "$name.interpreter" ]] && ((SECONDS < end)); do sleep 0.2; done
+  [[ -s "$name.interpreter" ]] || { echo "FAIL: $name: the command never ran" >> "results/$name"; return; }
+  local interpreter
+  interpreter=$(cat "$name.interpreter")
+  kill -TERM "$pid"
+  ended_cleanly "$name" "SIGTERM while a command line runs" || return
+  check "$name" "the interpreter does not outlive vornak" bash -c "! kill -0 $interpreter 2> /dev/null"
+}
+
+echo "--- no sound device (one at a time, for the timing)"
+silent no-device-named nonexistent
+silent dummy-device dummy
+
+echo "--- signals and closing during the title"
+slot=0 signal_during_jingle term-jingle TERM &
+slot=1 signal_during_jingle int-jingle INT &
+slot=2 signal_during_pause term-pause TERM &
+slot=3 signal_during_pause int-pause INT &
+slot=4 signal_during_backdrop term-backdrop TERM &
+slot=5 signal_during_backdrop int-backdrop INT &
+slot=6 close_during_jingle close-jingle &
+slot=7 default_sound_device default-device &
+wait
+
+echo "--- signals and closing at the prompt and after it"
+slot=0 signal_at_prompt term-prompt TERM &
+slot=1 signal_at_prompt int-prompt INT &
+slot=2 close_at_prompt close-prompt &
+slot=3 destroyed_at_prompt destroyed-prompt &
+slot=4 signal_during_closing_tune term-closing TERM &
+slot=5 signal_during_closing_tune int-closing INT &
+slot=6 signal_during_command term-command &
+wait
+
+cat results/*
+failures=$(cat results/* | grep -c '^FAIL')
+((failures == 0)) || fail "$failures of the checks above failed"
+echo "faults test passed"
