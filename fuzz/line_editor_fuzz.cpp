@@ -32,6 +32,13 @@
 #include "presentation/run_failure.h"
 #include "presentation/text_item.h"
 
+// Code the fuzzer should not steer by (clang's coverage only).
+#if defined(__clang__)
+#define VORNAK_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define VORNAK_NO_COVERAGE
+#endif
+
 namespace {
 
 using vornak::Key;
@@ -173,10 +180,8 @@ class Prompt {
 
   // Compares the cell's pixels with the glyph. Left out of the coverage the fuzzer steers
   // by: it is the check, not the code under test, and it runs a lot.
-  __attribute__((no_sanitize("coverage"))) static bool cell_shows(const vornak::Display& display,
-                                                                  int row, int column,
-                                                                  std::uint8_t code,
-                                                                  std::uint8_t ink) {
+  VORNAK_NO_COVERAGE static bool cell_shows(const vornak::Display& display, int row, int column,
+                                            std::uint8_t code, std::uint8_t ink) {
     const int height = display.cell_height();
     const std::size_t width = static_cast<std::size_t>(display.width());
     const std::uint8_t* cell = display.pixels().data() +

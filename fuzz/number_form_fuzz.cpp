@@ -58,7 +58,7 @@ std::string expected_form(float value) {
   } else {
     form += digits.substr(0, 1);
     if (n > 1) form += "." + digits.substr(1);
-    char tail[8];
+    char tail[16];
     std::snprintf(tail, sizeof tail, "E%c%02d", exponent < 0 ? '-' : '+', std::abs(exponent));
     form += tail;
   }
