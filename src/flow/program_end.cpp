@@ -66,6 +66,7 @@ void run_command(Console& console, std::string_view line) {
   if (line.size() > kMaxCommandLength)
     throw RunFailure{ErrorCode::IllegalFunctionCall, Site::RunCommand};
   stop_music(console);
+  console.wait(console.host.now());  // the picture is up before the command runs
   const CommandResult result = console.host.run_command(line);
   switch (result.status) {
     case CommandResult::Status::Ran:

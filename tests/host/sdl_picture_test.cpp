@@ -55,9 +55,13 @@ TEST(Scaling, APartRedrawnAloneCoversExactlyThePixelsTheWholeShowsOfIt) {
     EXPECT_EQ(cell.first, sdl_picture::shown_span(8, 9, c.source, c.shown).first);
     EXPECT_EQ(cell.last, sdl_picture::shown_span(15, 16, c.source, c.shown).last);
   }
-  // Scaled up by 1.5, pixels alternate one and two window pixels wide.
-  EXPECT_EQ(sdl_picture::shown_span(0, 1, 640, 960), (sdl_picture::Span{0, 2}));
-  EXPECT_EQ(sdl_picture::shown_span(1, 2, 640, 960), (sdl_picture::Span{2, 3}));
+  // Scaled up by 1.5, pixels alternate one and two window pixels wide: each window pixel
+  // shows the picture pixel under its centre.
+  EXPECT_EQ(sdl_picture::shown_span(0, 1, 640, 960), (sdl_picture::Span{0, 1}));
+  EXPECT_EQ(sdl_picture::shown_span(1, 2, 640, 960), (sdl_picture::Span{1, 3}));
+  // Between 1x and 2x the centre decides: window column 5 of 1067 lies almost wholly over
+  // picture column 3 of 640.
+  EXPECT_EQ(sdl_picture::source_pixel(5, 640, 1067), 3);
 }
 
 TEST(Colours, SixBitLevelsWidenByRounding) {

@@ -30,10 +30,11 @@ inline Rect picture_rectangle(int window_width, int window_height) {
   return {(window_width - w) / 2, (window_height - h) / 2, w, h};
 }
 
-// Nearest-neighbour scaling of `source` pixels onto `shown` pixels: shown pixel k shows
-// source pixel floor(k * source / shown).
+// Nearest-neighbour scaling of `source` pixels onto `shown` pixels: shown pixel k shows the
+// source pixel under its centre, floor((2k + 1) * source / (2 * shown)).
 inline int source_pixel(int k, int source, int shown) {
-  return static_cast<int>(static_cast<std::int64_t>(k) * source / shown);
+  return static_cast<int>((2 * static_cast<std::int64_t>(k) + 1) * source /
+                          (2 * static_cast<std::int64_t>(shown)));
 }
 
 // The shown pixels [first, last) that show source pixels [from, to): exactly those whose
@@ -43,8 +44,12 @@ struct Span {
   friend bool operator==(const Span&, const Span&) = default;
 };
 inline Span shown_span(int from, int to, int source, int shown) {
+  // The first shown pixel whose centre lies at or beyond source pixel v.
   const auto ceil_scaled = [&](int v) {
-    return static_cast<int>((static_cast<std::int64_t>(v) * shown + source - 1) / source);
+    const std::int64_t num = 2 * static_cast<std::int64_t>(v) * shown - source;
+    if (num <= 0) return 0;
+    return static_cast<int>((num + 2 * static_cast<std::int64_t>(source) - 1) /
+                            (2 * static_cast<std::int64_t>(source)));
   };
   return {ceil_scaled(from), ceil_scaled(to)};
 }
