@@ -62,6 +62,38 @@ inline std::optional<std::uint64_t> bytes_read_so_far() {
   return std::nullopt;
 }
 
+// Leaves this process `room` bytes of address space beyond what it has mapped now; for a
+// child, since it cannot be undone. False when the limit cannot be set.
+inline bool limit_address_space(rlim_t room) {
+  std::ifstream status("/proc/self/status");
+  std::string name;
+  while (status >> name) {
+    if (name == "VmSize:") {
+      rlim_t kb = 0;
+      status >> kb;
+      const rlimit limit{kb * 1024 + room, kb * 1024 + room};
+      return ::setrlimit(RLIMIT_AS, &limit) == 0;
+    }
+    status.ignore(1 << 20, '\n');
+  }
+  return false;
+}
+
+// Whether this build runs under AddressSanitizer, which needs far more address space than
+// such a limit leaves.
+inline constexpr bool kAddressSanitizer =
+#if defined(__SANITIZE_ADDRESS__)
+    true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+    true;
+#else
+    false;
+#endif
+#else
+    false;
+#endif
+
 // "Mine 1" ... "Mine 12": answers no file and no built-in table holds.
 inline std::string own_answer(int k) {
   return "Mine " + std::to_string(k);

@@ -106,32 +106,11 @@ TEST(LargeAnswersFile, ElevenAnswersThenAHundredMegabytesOfNulsAreReadInLittleMe
       << "KB more at the peak than without a file";
 }
 
-// The address space this process has mapped, in bytes.
-std::optional<rlim_t> mapped_bytes() {
-  std::ifstream status("/proc/self/status");
-  std::string name;
-  while (status >> name) {
-    if (name == "VmSize:") {
-      rlim_t kb = 0;
-      status >> kb;
-      return kb * 1024;
-    }
-    status.ignore(1 << 20, '\n');
-  }
-  return std::nullopt;
-}
-
 // An answer of 64 MB where only about 32 MB more can be had: reading it runs out of
-// memory. The program must tell and go on, as for any other file it cannot use, and not
-// die of it.
+// memory. The program says "Out of memory" and goes on, as for any other file it cannot
+// use.
 TEST(LargeAnswersFile, AnAnswerLargerThanTheMemoryLeftDoesNotEndTheProgram) {
-#if defined(__SANITIZE_ADDRESS__)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-  GTEST_SKIP() << "AddressSanitizer needs more address space than the limit leaves";
-#endif
-#endif
+  if (fault_testing::kAddressSanitizer) GTEST_SKIP() << "no address space limit under ASan";
   TempDir dir;
   {
     std::ofstream out(dir / "answ.dat", std::ios::binary);
@@ -140,18 +119,18 @@ TEST(LargeAnswersFile, AnAnswerLargerThanTheMemoryLeftDoesNotEndTheProgram) {
     for (int n = 0; n < 64; ++n) out << block;
   }
   const ChildOutcome outcome = in_child([&] {
-    const std::optional<rlim_t> mapped = mapped_bytes();
-    if (!mapped) return 99;
-    const rlimit limit{*mapped + (32 << 20), *mapped + (32 << 20)};
-    if (::setrlimit(RLIMIT_AS, &limit) != 0) return 99;
+    if (!fault_testing::limit_address_space(32 << 20)) return 99;
     const test::SimRun run = run_in(dir, std::string(kUseTheFile) + std::string(kKeyThenEnd));
-    return run.script_exhausted ? 3 : run.status;
+    if (run.script_exhausted) return 3;
+    if (!find_text(shot_at(run, "KEY"), "Out of memory")) return 4;
+    return run.status;
   });
   if (outcome.exit_code == 99) GTEST_SKIP() << "cannot limit the address space";
   EXPECT_EQ(outcome.signal, 0) << "the program died of signal " << outcome.signal;
   EXPECT_NE(outcome.exit_code, fault_testing::kChildThrew)
       << "an exception left the program (std::bad_alloc, in vornak itself std::terminate)";
-  EXPECT_EQ(outcome.exit_code, 0) << "3: it did not go on to a key wait and the menus";
+  EXPECT_EQ(outcome.exit_code, 0) << "3: it did not go on to a key wait and the menus; "
+                                     "4: the wait did not show \"Out of memory\"";
 }
 
 }  // namespace
