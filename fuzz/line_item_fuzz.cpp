@@ -93,7 +93,6 @@ void check_text_list(std::string_view line) {
 struct ModelNumber {
   std::optional<NumberItemError::Kind> error;
   float value = 0;
-  bool infinite = false;  // the digits are beyond single precision
   std::size_t next = 0;
 };
 
@@ -177,7 +176,6 @@ ModelNumber model_number(std::string_view line, std::size_t start) {
   // strtof reads the same digits ("1e" and "1e-" as 1) and rounds them correctly.
   if (any_digit) {
     model.value = std::strtof(text.c_str(), nullptr);
-    model.infinite = std::isinf(model.value);
   } else {
     model.value = !text.empty() && text.front() == '-' ? -0.0f : 0.0f;
   }
@@ -236,12 +234,7 @@ void check_number(std::string_view line, std::size_t start) {
     check_terminator(line, item.terminator, item.next);
   } catch (const NumberItemError& error) {
     FUZZ_CHECK(model.error.has_value());
-    // Known and reported: a decimal beyond single precision fails with Overflow before its
-    // type mark is looked at ("1e39%"; tests/fuzz/number_item_regression_test.cpp).
-    const bool known_overflow_first = *model.error == NumberItemError::Kind::TypeMismatch &&
-                                      error.kind == NumberItemError::Kind::Overflow &&
-                                      model.infinite;
-    FUZZ_CHECK(error.kind == *model.error || known_overflow_first);
+    FUZZ_CHECK(error.kind == *model.error);
     FUZZ_CHECK(!error.message().empty());
   }
 }
