@@ -1,8 +1,8 @@
 #!/bin/bash
 # vornak itself meeting faults from outside, each run on a virtual X server of its own:
 # - no sound device (SDL_AUDIODRIVER=nonexistent, dummy, or the default on a machine
-#   without a sound card): it runs, says so in at most one stderr line, and the title takes
-#   the time the simulated host gives it;
+#   without a sound card): it runs, says so in at most one stderr line, the title takes the
+#   time the simulated host gives it, and the prompt burns no CPU;
 # - SIGTERM and SIGINT during the title's jingle, its four-second pause, the main menu's
 #   backdrop, at the menu's prompt and during the closing tune; the window closed as a
 #   window manager closes it, during the jingle and at the prompt: each ends it with
@@ -220,6 +220,15 @@ silent() { # silent NAME DRIVER
   else
     echo "FAIL: $name: the main menu's prompt never came" >> "results/$name"
   fi
+  # Waiting at the prompt without sound costs next to nothing; a spinning loop would show
+  # as most of a core.
+  local ticks before after
+  ticks=$(getconf CLK_TCK)
+  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  sleep 3
+  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
+  check "$name" "$(((after - before) * 1000 / ticks)) ms of CPU in 3 s at the prompt" \
+    test $(((after - before) * 1000 / ticks)) -lt 1000
   type_into "$win" q
   finish "$name" "an unrecognised choice" 10 && check "$name" "status $status" test "$status" = 0
   check "$name" "stderr holds $(wc -l < "$name.err") lines: $(head -c 300 "$name.err")" \
