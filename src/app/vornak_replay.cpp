@@ -157,7 +157,8 @@ int replay(const Options& options) {
   }
   if (options.shots) std::filesystem::create_directories(*options.shots);
 
-  SimHost host(std::move(script), SimHostOptions{options.clock, {}});
+  // Shots go straight to their files; none are kept, however long the session.
+  SimHost host(std::move(script), SimHostOptions{options.clock, {}, false});
   if (options.shots) {
     host.set_shot_observer([dir = *options.shots](const Shot& shot, std::size_t number) {
       write_png(shot_path(dir, number), shot);

@@ -63,11 +63,30 @@ TEST(CommandRunner, ExitStatusIsIgnoredAndInputIsEmpty) {
   EXPECT_EQ(cat.output, "done\n");
 }
 
-TEST(CommandRunner, LargeOutputIsReadWhileTheCommandRuns) {
+TEST(CommandRunner, LargeOutputIsReadWhileTheCommandRunsAndOnlyItsEndIsKept) {
   const ScopedEnv no_comspec("COMSPEC", nullptr);
   const CommandResult result = run_command_line("head -c 1000000 /dev/zero; echo end");
-  EXPECT_EQ(result.output.size(), 1'000'004u);
+  EXPECT_GE(result.output.size(), 64u * 1024);
+  EXPECT_LE(result.output.size(), 128u * 1024 + 4);
   EXPECT_TRUE(result.output.ends_with("end\n"));
+  // Cut at a line end, so what is kept starts at the beginning of a line.
+  const CommandResult lines = run_command_line("seq 1 100000");
+  EXPECT_TRUE(lines.output.ends_with("\n100000\n"));
+  const std::size_t first_end = lines.output.find('\n');
+  const std::string first_line = lines.output.substr(0, first_end);
+  const std::string after =
+      lines.output.substr(first_end + 1, lines.output.find('\n', first_end + 1) - first_end - 1);
+  EXPECT_EQ(std::stoi(after), std::stoi(first_line) + 1) << "a whole line first";
+}
+
+TEST(CommandRunner, ACommandIsStoppedWhenAskedTo) {
+  const ScopedEnv no_comspec("COMSPEC", nullptr);
+  int asked = 0;
+  const CommandResult result =
+      run_command_line_while("echo started; sleep 30; echo never", [&] { return ++asked > 3; });
+  EXPECT_EQ(result.status, CommandResult::Status::Ran);
+  EXPECT_EQ(result.output.find("never"), std::string::npos);
+  EXPECT_GT(asked, 3);
 }
 
 TEST(CommandRunner, AnInterpreterThatCannotBeExecutedCannotStart) {

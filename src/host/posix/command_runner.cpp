@@ -1,6 +1,7 @@
 #include "host/posix/command_runner.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -9,6 +10,8 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 extern char** environ;
@@ -82,6 +85,8 @@ bool make_pipe(Fd& read_end, Fd& write_end) {
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
   signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
+  setpgid(0, 0);  // its own process group, so that it can be stopped with all it started
   if (dup2(stdin_fd, STDIN_FILENO) < 0 || dup2(output_fd, STDOUT_FILENO) < 0 ||
       dup2(output_fd, STDERR_FILENO) < 0) {
     const int error = errno;
@@ -92,6 +97,44 @@ bool make_pipe(Fd& read_end, Fd& write_end) {
   const int error = errno;
   [[maybe_unused]] auto ignored = write(status_fd, &error, sizeof error);
   _exit(127);
+}
+
+// How often a running command looks whether the user wants to leave.
+constexpr int kLookUpMs = 50;
+// The most output kept: far more than a screen shows, little enough never to run short.
+constexpr std::size_t kOutputKept = 64 * 1024;
+
+// The end of a command's output. What scrolled away long ago is dropped, from a line end
+// on, so the rest starts at the beginning of a line as it did.
+class OutputTail {
+ public:
+  void append(std::string_view text) {
+    kept_.append(text);
+    if (kept_.size() > 2 * kOutputKept) {
+      kept_.erase(0, kept_.size() - kOutputKept);
+      cut_ = true;
+    }
+  }
+  std::string take() {
+    if (cut_) {
+      const std::size_t line_end = kept_.find('\n');
+      if (line_end != std::string::npos && line_end + 1 < kept_.size()) {
+        kept_.erase(0, line_end + 1);
+      }
+    }
+    return std::move(kept_);
+  }
+
+ private:
+  std::string kept_;
+  bool cut_ = false;
+};
+
+// Asks the interpreter and everything it started to end, then makes sure they do.
+void stop_group(pid_t child) {
+  kill(-child, SIGTERM);
+  for (int i = 0; i < 20 && waitpid(child, nullptr, WNOHANG) == 0; ++i) poll(nullptr, 0, kLookUpMs);
+  kill(-child, SIGKILL);  // whatever it started that is still there
 }
 
 }  // namespace
@@ -107,6 +150,11 @@ CommandInvocation command_invocation(std::string_view line) {
 }
 
 CommandResult run_command_line(std::string_view line) {
+  return run_command_line_while(line, {});
+}
+
+CommandResult run_command_line_while(std::string_view line,
+                                     const std::function<bool()>& should_stop) {
   CommandInvocation invocation = command_invocation(line);
   const std::string program = resolve_program(invocation.program);
   std::vector<char*> argv = {invocation.program.data(), invocation.switch_argument.data(),
@@ -125,6 +173,7 @@ CommandResult run_command_line(std::string_view line) {
     exec_child(program.c_str(), argv.data(), null_input.get(), output_write.get(),
                status_write.get());
   }
+  setpgid(child, child);  // as the child does, whichever runs first
   output_write.reset();
   status_write.reset();
   null_input.reset();
@@ -137,17 +186,41 @@ CommandResult run_command_line(std::string_view line) {
   const bool started = got == 0;
 
   CommandResult result;
-  char buffer[4096];
-  while (true) {
+  OutputTail tail;
+  bool stopped = false;
+  char buffer[16384];
+  // Read until the output ends, looking up now and then in case the user wants to leave.
+  for (bool open = true; open;) {
+    if (should_stop && should_stop()) {
+      stop_group(child);
+      stopped = true;
+      break;
+    }
+    pollfd ready{output_read.get(), POLLIN, 0};
+    const int polled = poll(&ready, 1, kLookUpMs);
+    if (polled < 0 && errno != EINTR) break;
+    if (polled <= 0) continue;
     const ssize_t n = read(output_read.get(), buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) break;
-    result.output.append(buffer, static_cast<std::size_t>(n));
+    if (n <= 0)
+      open = false;
+    else
+      tail.append(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
   int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    const pid_t done = waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) break;
+    if (done == 0) {
+      if (should_stop && !stopped && should_stop()) {
+        stop_group(child);
+        stopped = true;
+      }
+      poll(nullptr, 0, kLookUpMs);
+    }
   }
   if (!started) return failed(got == sizeof exec_error ? exec_error : ECHILD);
+  result.output = tail.take();
   return result;
 }
 

@@ -1,6 +1,7 @@
 // Running one command line through the command interpreter, as both hosts do.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -22,5 +23,10 @@ CommandInvocation command_invocation(std::string_view line);
 // looked at. CannotStart when the interpreter cannot be executed; NoMemory when the
 // system lacks the memory or processes for it.
 CommandResult run_command_line(std::string_view line);
+// The same, asking `should_stop` every 50 ms while the command runs; once it says yes, the
+// interpreter and everything it started are stopped. Only the last 64 KB or so of the
+// output are kept, starting at a line.
+CommandResult run_command_line_while(std::string_view line,
+                                     const std::function<bool()>& should_stop);
 
 }  // namespace vornak

@@ -186,7 +186,13 @@ void SdlHost::detach_sound(SoundTickSink&) {
 }
 
 CommandResult SdlHost::run_command(std::string_view line) {
-  return run_command_line(line);
+  // The window stays alive while the command runs; closing it stops the command.
+  CommandResult result = run_command_line_while(line, [this] {
+    handle_queued(nullptr);
+    return closed_;
+  });
+  end_if_closed();
+  return result;
 }
 
 void SdlHost::restore_startup_display(const Frame& last) {

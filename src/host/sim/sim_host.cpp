@@ -111,9 +111,13 @@ void SimHost::press(std::initializer_list<KeyEvent> keys) {
 }
 
 void SimHost::input_wait_begins(const InputWait& wait, const Frame& frame) {
-  shots_.push_back(take_shot(frame));
+  ++shot_count_;
+  if (options_.keep_shots || shot_observer_) {
+    Shot shot = take_shot(frame);
+    if (shot_observer_) shot_observer_(shot, shot_count_);
+    if (options_.keep_shots) shots_.push_back(std::move(shot));
+  }
   transcript_.push_back(transcript_line(now_, wait));
-  if (shot_observer_) shot_observer_(shots_.back(), shots_.size());
   if (next_line_untimed()) deliver_next_line();
 }
 

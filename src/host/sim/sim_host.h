@@ -29,6 +29,9 @@ struct SimHostOptions {
   TimeOfDay clock{};  // the time of day at virtual time 0
   // Runs command lines; the real interpreter when empty.
   std::function<CommandResult(std::string_view)> command_runner;
+  // Keep every shot in shots(); a long session that only hands them to the shot observer
+  // turns this off so its memory stays flat.
+  bool keep_shots = true;
 };
 
 class SimHost final : public Host, private SoundEntryListener {
@@ -83,6 +86,7 @@ class SimHost final : public Host, private SoundEntryListener {
   SoundPlayer* player_ = nullptr;
 
   std::vector<Shot> shots_;
+  std::size_t shot_count_ = 0;
   std::optional<Shot> final_shot_;
   std::vector<std::string> transcript_;
   std::vector<std::string> sound_log_;
