@@ -1,6 +1,8 @@
 #include "host/sdl/sdl_speaker.h"
 
 #include <SDL.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <condition_variable>
@@ -98,6 +100,29 @@ class TickTimer {
   std::thread thread_;
 };
 
+// Keeps stderr quiet while it lives: the sound libraries under SDL print pages of noise
+// when there is no sound card, and the program says so itself in one line.
+class QuietStderr {
+ public:
+  QuietStderr() {
+    std::fflush(stderr);
+    saved_ = ::dup(STDERR_FILENO);
+    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
+    if (null >= 0) ::close(null);
+  }
+  ~QuietStderr() {
+    if (saved_ < 0) return;
+    ::dup2(saved_, STDERR_FILENO);
+    ::close(saved_);
+  }
+  QuietStderr(const QuietStderr&) = delete;
+  QuietStderr& operator=(const QuietStderr&) = delete;
+
+ private:
+  int saved_ = -1;
+};
+
 }  // namespace
 
 struct SdlSpeaker::Impl {
@@ -128,6 +153,7 @@ struct SdlSpeaker::Impl {
   }
 
   bool open_device() {
+    const QuietStderr quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
     audio_subsystem = true;
     SDL_AudioSpec want{};
