@@ -20,6 +20,11 @@ proof_fail() {
 
 proof_road_setup() {
   [[ $# -ge 2 && -x "$1" && -x "$2" ]] || proof_fail "usage: $0 <vornak> <vornak-replay>"
+  if [[ -n "${VORNAK_SANITIZED:-}" ]]; then
+    # The faked clock must load ahead of everything, which the sanitizers' runtime refuses.
+    echo "skipped: the road runs under a faked clock, which a sanitizer build cannot take"
+    exit 77
+  fi
   vornak=$(realpath "$1")
   replay=$(realpath "$2")
   tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)

@@ -182,8 +182,13 @@ finish() {
   fi
   wait "$pid"
   status=$?
-  local left
-  left=$(pgrep -s "$pid" | tr '\n' ' ')
+  # What it stopped may take a moment to go; zombies waiting for init to reap them are gone.
+  local left tries=30
+  while :; do
+    left=$(ps -o pid=,stat= -s "$pid" 2> /dev/null | awk '$2 !~ /^Z/ { printf "%s ", $1 }')
+    [[ -z "$left" ]] || ((--tries <= 0)) && break
+    sleep 0.1
+  done
   [[ -z "$left" ]] || echo "FAIL: $name: processes of its session left after $how: $left" >> "results/$name"
 }
 
@@ -244,10 +249,13 @@ ended_cleanly() { # ended_cleanly NAME HOW
   return 0
 }
 
-note_cut() { # note_cut NAME: the recording's last tone is shorter than a whole note (262 ticks)
-  local last
+note_cut() { # note_cut NAME: the note sounding at the end was the last: it sounded at most
+  # its 262 ticks (less, unless the machine was slow to pass the end on), and nothing after it
+  local last count
   last=$(./audio_decode "$1.raw" 48000 | awk '$1 == "tone" { t = $3 } END { print int(t) }')
-  check "$1" "the last note sounded $last of 262 ticks, then nothing" test "${last:-262}" -lt 262
+  count=$(./audio_decode "$1.raw" 48000 | awk '$1 == "tone" { n++ } END { print n + 0 }')
+  check "$1" "the last note sounded $last of 262 ticks, then nothing" \
+    test "${last:-263}" -le 262 -a "${count:-0}" -le "${2:-999}"
 }
 
 signal_during_jingle() { # NAME SIGNAL
@@ -258,7 +266,7 @@ signal_during_jingle() { # NAME SIGNAL
   fi
   kill -"$2" "$pid"
   ended_cleanly "$1" "SIG$2 during the jingle"
-  note_cut "$1"
+  note_cut "$1" 1
 }
 
 signal_during_pause() { # NAME SIGNAL: after the title's third note, in its 4 s pause
@@ -309,7 +317,7 @@ close_during_jingle() {
     { echo "FAIL: $1: the jingle never sounded" >> "results/$1"; return; }
   python3 watch.py close "$win"
   ended_cleanly "$1" "closing the window during the jingle"
-  note_cut "$1"
+  note_cut "$1" 1
 }
 
 close_at_prompt() {

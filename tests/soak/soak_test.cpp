@@ -87,6 +87,8 @@ void expect_steady_time(const std::vector<Sample>& samples, std::size_t period) 
 // The heap after the warm-up and at the end: the same, give or take a byte a round.
 void expect_flat_heap(const std::vector<Sample>& samples, std::size_t warm_up) {
   ASSERT_GT(samples.size(), warm_up);
+  // AddressSanitizer keeps its own heap and holds freed memory back: nothing to read here.
+  if (fault_testing::kAddressSanitizer) return;
   const std::size_t after_warm_up = samples[warm_up].heap;
   const std::size_t at_end = samples.back().heap;
   const std::size_t rounds = samples.size() - 1 - warm_up;
@@ -111,6 +113,7 @@ struct Road {
 // The peak resident set after a short run and after a long one: the same, give or take a
 // megabyte.
 void expect_flat_peak(const Road& road, int short_cycles, int long_cycles) {
+  if (fault_testing::kAddressSanitizer) return;  // its quarantine grows the resident set
   const long short_peak = peak_rss_kb(road.script(short_cycles, long_cycles));
   const long long_peak = peak_rss_kb(road.script(long_cycles));
   EXPECT_LE(long_peak, short_peak + 1024) << "KB at the peak, against " << short_peak;
