@@ -43,6 +43,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+export VORNAK_TOOLS=$tools
 cd "$work" || exit 1
 unset SDL_VIDEODRIVER
 mkdir results
@@ -51,7 +53,7 @@ mkdir results
 
 # Watching and closing windows.
 cat > watch.py << 'EOF'
-import ctypes, struct, subprocess, sys, time
+import ctypes, os, struct, subprocess, sys, time
 
 def shot(win):
     data = subprocess.run(['xwd', '-id', win, '-silent'], capture_output=True, check=True).stdout
@@ -81,39 +83,11 @@ def at_prompt(win):
             return box[2] - box[0] <= width // 80 + 2 and box[3] - box[1] <= height // 25 + 2
     return False
 
-def close(win):
-    # What a window manager's close button sends: WM_DELETE_WINDOW.
-    x = ctypes.cdll.LoadLibrary('libX11.so.6')
-    x.XOpenDisplay.restype = ctypes.c_void_p
-    x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-    x.XInternAtom.restype = ctypes.c_ulong
-    x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-    class ClientMessage(ctypes.Structure):
-        _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
-                    ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
-                    ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
-                    ('data', ctypes.c_long * 5)]
-    class Event(ctypes.Union):
-        _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
-    x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                             ctypes.POINTER(Event)]
-    x.XFlush.argtypes = x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-    d = x.XOpenDisplay(None)
-    if not d:
-        sys.exit('cannot open the display')
-    e = Event()
-    e.xclient.type = 33  # ClientMessage
-    e.xclient.window = int(win)
-    e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
-    e.xclient.format = 32
-    e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
-    x.XSendEvent(d, int(win), 0, 0, ctypes.byref(e))
-    x.XFlush(d)
-    x.XCloseDisplay(d)
-
 command, win = sys.argv[1], sys.argv[2]
 try:
     if command == 'close':
+        sys.path.insert(0, os.environ['VORNAK_TOOLS'])
+        from x_close_window import close
         close(win)
         sys.exit(0)
     deadline = time.time() + float(sys.argv[3])

@@ -50,6 +50,8 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+export VORNAK_TOOLS=$tools
 cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy  # no sound card needed
 unset SDL_VIDEODRIVER
@@ -142,37 +144,6 @@ elif command == 'cells':
 EOF
 
 # Closes a window the way a window manager's close button does.
-cat > close.py << 'EOF'
-import ctypes, sys
-x = ctypes.cdll.LoadLibrary('libX11.so.6')
-x.XOpenDisplay.restype = ctypes.c_void_p
-x.XOpenDisplay.argtypes = [ctypes.c_char_p]
-x.XFlush.argtypes = [ctypes.c_void_p]
-x.XCloseDisplay.argtypes = [ctypes.c_void_p]
-x.XInternAtom.restype = ctypes.c_ulong
-x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
-class ClientMessage(ctypes.Structure):
-    _fields_ = [('type', ctypes.c_int), ('serial', ctypes.c_ulong), ('send_event', ctypes.c_int),
-                ('display', ctypes.c_void_p), ('window', ctypes.c_ulong),
-                ('message_type', ctypes.c_ulong), ('format', ctypes.c_int),
-                ('data', ctypes.c_long * 5)]
-class Event(ctypes.Union):
-    _fields_ = [('xclient', ClientMessage), ('pad', ctypes.c_long * 24)]
-x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long,
-                         ctypes.POINTER(Event)]
-d = x.XOpenDisplay(None)
-if not d:
-    sys.exit('cannot open the display')
-e = Event()
-e.xclient.type = 33
-e.xclient.window = int(sys.argv[1])
-e.xclient.message_type = x.XInternAtom(d, b'WM_PROTOCOLS', 0)
-e.xclient.format = 32
-e.xclient.data[0] = x.XInternAtom(d, b'WM_DELETE_WINDOW', 0)
-x.XSendEvent(d, int(sys.argv[1]), 0, 0, ctypes.byref(e))
-x.XFlush(d)
-x.XCloseDisplay(d)
-EOF
 
 start_vornak() {
   "$vornak" > out.txt 2> err.txt &
@@ -307,7 +278,7 @@ echo "ok: status 0"
 echo "--- closing the window"
 start_vornak
 sleep 2
-python3 close.py "$win" || fail "could not ask the window to close"
+python3 "$tools/x_close_window.py" "$win" || fail "could not ask the window to close"
 wait_for_end "after closing the window"
 [[ $status -eq 0 ]] || fail "the status after closing the window is $status, not 0"
 echo "ok: status 0"
