@@ -53,7 +53,7 @@ mkdir results
 
 # Watching and closing windows.
 cat > watch.py << 'EOF'
-import ctypes, os, struct, subprocess, sys, time
+import os, struct, subprocess, sys, time
 
 def shot(win):
     data = subprocess.run(['xwd', '-id', win, '-silent'], capture_output=True, check=True).stdout
