@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
 # Builds everything with AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/ and
-# runs the whole test suite there.
+# runs the test suite there: all of it but the fault test of the real window, which measures
+# timing and CPU and runs in the normal build (pass VORNAK_SANITIZE_ALL=1 to run it too).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/deps.sh"
 cd "$root"
 cmake --preset asan >/dev/null
 cmake --build --preset asan
-ctest --preset asan -j "$(nproc 2>/dev/null || echo 2)" --timeout 600
+exclude=()
+[[ -n "${VORNAK_SANITIZE_ALL:-}" ]] || exclude=(-E '^real\.faults_test$')
+ctest --preset asan -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 "${exclude[@]}"
