@@ -6,7 +6,9 @@
 
 namespace vornak {
 
-float floor_real(float x) { return std::floor(x); }
+float floor_real(float x) {
+  return std::floor(x);
+}
 
 std::int16_t round_integer(float x) {
   // nearbyint rounds halves to the even neighbour in the default rounding mode.
