@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -208,7 +209,9 @@ CommandResult run_command_line_while(std::string_view line,
       tail.append(std::string_view(buffer, static_cast<std::size_t>(n)));
   }
   int status = 0;
-  for (;;) {
+  // The output has ended; the interpreter is normally exiting right now. Look again soon,
+  // then less and less often.
+  for (int pause_ms = 1;; pause_ms = std::min(2 * pause_ms, kLookUpMs)) {
     const pid_t done = waitpid(child, &status, WNOHANG);
     if (done == child || (done < 0 && errno != EINTR)) break;
     if (done == 0) {
@@ -216,7 +219,7 @@ CommandResult run_command_line_while(std::string_view line,
         stop_group(child);
         stopped = true;
       }
-      poll(nullptr, 0, kLookUpMs);
+      poll(nullptr, 0, pause_ms);
     }
   }
   if (!started) return failed(got == sizeof exec_error ? exec_error : ECHILD);
