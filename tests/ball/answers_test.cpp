@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "ball/ball_testing.h"
+#include "ball/classic_texts.h"
 #include "flow/screens.h"
 
 namespace vornak {
@@ -12,14 +13,7 @@ namespace {
 
 using ball_testing::Bench;
 
-constexpr std::array<std::string_view, 12> kClassic = {
-    "Ask again later",    "Yes",
-    "It is decidedly so", "Outlook not so good",
-    "Very doubtful",      "Signs point to yes",
-    "Most likely",        "As I see it yes",
-    "Dont count on it",   "My sources say no",
-    "Ask again later",    "Better not tell you now",
-};
+using ball_testing::kClassic;
 
 void expect_classic(const Answers& answers) {
   for (int k = 1; k <= 12; ++k) {

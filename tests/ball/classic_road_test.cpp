@@ -4,6 +4,7 @@
 #include <array>
 #include <string>
 
+#include "ball/classic_texts.h"
 #include "ball/roads_testing.h"
 #include "support/picture_compare.h"
 #include "support/screen_text.h"
@@ -16,14 +17,7 @@ using ball_testing::waits_at;
 using test::run_sim;
 using test::screen_row;
 
-constexpr std::array<std::string_view, 12> kClassic = {
-    "Ask again later",    "Yes",
-    "It is decidedly so", "Outlook not so good",
-    "Very doubtful",      "Signs point to yes",
-    "Most likely",        "As I see it yes",
-    "Dont count on it",   "My sources say no",
-    "Ask again later",    "Better not tell you now",
-};
+using ball_testing::kClassic;
 
 bool is_classic(std::string_view text) {
   return std::find(kClassic.begin(), kClassic.end(), text) != kClassic.end();
