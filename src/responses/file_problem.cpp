@@ -2,24 +2,27 @@
 
 #include <cerrno>
 
+#include "presentation/run_failure.h"
+
 namespace vornak {
 
 std::string_view file_problem_message(FileProblem problem) {
+  // The program's own failure messages, and the one a save adds.
   switch (problem) {
     case FileProblem::FileNotFound:
-      return "File not found";
+      return error_message(ErrorCode::FileNotFound);
     case FileProblem::InputPastEndOfFile:
-      return "Input past end of file";
+      return error_message(ErrorCode::InputPastEndOfFile);
     case FileProblem::PermissionDenied:
-      return "Permission denied";
+      return error_message(ErrorCode::PermissionDenied);
     case FileProblem::PathFileAccessError:
-      return "Path/File access error";
+      return error_message(ErrorCode::PathFileAccessError);
+    case FileProblem::OutOfMemory:
+      return error_message(ErrorCode::OutOfMemory);
     case FileProblem::DiskFull:
       return "Disk full";
-    case FileProblem::OutOfMemory:
-      return "Out of memory";
   }
-  return "Path/File access error";
+  return error_message(ErrorCode::PathFileAccessError);
 }
 
 FileProblem problem_from_errno(int error, FileProblem otherwise) {
