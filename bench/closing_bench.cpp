@@ -12,6 +12,7 @@
 
 #include "bench_ratio.h"
 #include "flow/screens.h"
+#include "host/posix/posix_files.h"
 #include "presentation/drawing.h"
 #include "presentation/rounding.h"
 
@@ -45,6 +46,9 @@ class InstantHost final : public Host {
   void detach_sound(SoundTickSink&) override { sink_ = nullptr; }
   CommandResult run_command(std::string_view) override { return {}; }
   void restore_startup_display(const Frame&) override {}
+  bool end_requested() const override { return false; }
+  FileService& files() override { return files_; }
+  PosixFiles files_;
 
  private:
   Cycles now_ = 0;

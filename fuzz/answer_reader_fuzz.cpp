@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "fuzz_check.h"
+#include "host/posix/posix_files.h"
 #include "responses/answer_reader.h"
 #include "responses/answers_file.h"
 #include "responses/file_problem.h"
@@ -24,7 +25,7 @@ namespace {
 
 using vornak::AnswerReader;
 using vornak::AnswersFileError;
-using vornak::ByteSource;
+using vornak::FileReader;
 using vornak::FileProblem;
 
 // The file as the format describes it, read straight from the bytes.
@@ -129,7 +130,7 @@ enum class Pieces { Whole, OneByte, Random };
 
 // Hands the file out as much as the buffer holds, a byte at a time, or in pieces of random
 // sizes. Counts what it handed out.
-class PieceSource final : public ByteSource {
+class PieceSource final : public FileReader {
  public:
   PieceSource(std::string_view file, Pieces pieces, std::uint32_t seed = 1)
       : file_(file), pieces_(pieces), state_(seed | 1) {}
@@ -239,7 +240,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
       std::ofstream out(directory / "answ.dat", std::ios::binary | std::ios::trunc);
       out.write(file.data(), static_cast<std::streamsize>(file.size()));
     }
-    check_twelve(model, [&] { return vornak::read_answers_file(directory); });
+    vornak::PosixFiles files(directory);
+    check_twelve(model, [&] { return vornak::read_answers_file(files); });
   }
   return 0;
 }

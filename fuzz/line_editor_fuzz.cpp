@@ -23,6 +23,7 @@
 
 #include "fuzz_check.h"
 #include "host/host.h"
+#include "host/posix/posix_files.h"
 #include "line_editor_model.h"
 #include "presentation/console.h"
 #include "presentation/font.h"
@@ -67,6 +68,9 @@ class KeyboardHost final : public vornak::Host {
   void attach_sound(vornak::SoundTickSink&) override {}
   vornak::CommandResult run_command(std::string_view) override { return {}; }
   void restore_startup_display(const vornak::Frame&) override {}
+  bool end_requested() const override { return false; }
+  vornak::FileService& files() override { return files_; }
+  vornak::PosixFiles files_;
 
   int bells = 0;
 

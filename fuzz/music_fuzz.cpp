@@ -13,6 +13,7 @@
 
 #include "fuzz_check.h"
 #include "host/host.h"
+#include "host/posix/posix_files.h"
 #include "music_model.h"
 #include "presentation/console.h"
 #include "presentation/music_settings.h"
@@ -165,6 +166,9 @@ class TickingHost final : public vornak::Host {
   void detach_sound(vornak::SoundTickSink&) override { sink_ = nullptr; }
   vornak::CommandResult run_command(std::string_view) override { return {}; }
   void restore_startup_display(const vornak::Frame&) override {}
+  bool end_requested() const override { return false; }
+  vornak::FileService& files() override { return files_; }
+  vornak::PosixFiles files_;
 
   void advance_to(Cycles when) {
     while (next_tick_ <= when) {

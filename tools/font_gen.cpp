@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "presentation/cp437.h"
+#include "cp437/cp437.h"
 
 namespace {
 

@@ -5,7 +5,6 @@
 
 #include "flow/program_end.h"
 #include "host/sdl/sdl_host.h"
-#include "presentation/run_failure.h"
 
 int main() {
   // A file size limit must fail a save with a message, not kill the program.
@@ -17,10 +16,5 @@ int main() {
     std::fprintf(stderr, "vornak: %s\n", e.what());
     return 1;
   }
-  try {
-    return vornak::run_program(*host);
-  } catch (const vornak::ProgramEnd& end) {
-    // The window was closed while the program was already ending.
-    return end.status;
-  }
+  return vornak::run_program(*host);
 }

@@ -158,19 +158,20 @@ int replay(const Options& options) {
   if (options.shots) std::filesystem::create_directories(*options.shots);
 
   // Shots go straight to their files; none are kept, however long the session.
-  SimHost host(std::move(script), SimHostOptions{options.clock, {}, false});
+  SimHostOptions host_options;
+  host_options.clock = options.clock;
+  host_options.keep_shots = false;
+  SimHost host(std::move(script), std::move(host_options));
   if (options.shots) {
     host.set_shot_observer([dir = *options.shots](const Shot& shot, std::size_t number) {
       write_png(shot_path(dir, number), shot);
     });
   }
 
-  int status = 0;
-  try {
-    status = run_program(host);
-  } catch (const ScriptExhausted& exhausted) {
+  int status = run_program(host);
+  if (const auto ran_out = host.script_ran_out()) {
     std::cerr << "vornak-replay: the key script ran out while the program waits for a key (tick "
-              << exhausted.at / kSoundTickCycles << ")\n";
+              << *ran_out / kSoundTickCycles << ")\n";
     status = kScriptRanOut;
   }
 

@@ -68,6 +68,7 @@ void run_command(Console& console, std::string_view line) {
   stop_music(console);
   console.wait(console.host.now());  // the picture is up before the command runs
   const CommandResult result = console.host.run_command(line);
+  console.end_if_requested();
   switch (result.status) {
     case CommandResult::Status::Ran:
       break;

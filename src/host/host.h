@@ -3,7 +3,9 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -99,6 +101,22 @@ struct InputWait {
   std::string_view prompt;  // the prompt text (Prompt only)
 };
 
+// One entry of the tone speaker's queue: a tone, a pause, or the short gap between notes.
+struct SoundEntry {
+  std::uint32_t frequency = 0;  // whole hertz; 0 = silence
+  std::uint16_t duration = 0;   // ticks, 1..65535
+  bool counts = false;          // a tone or a pause counts; an articulation gap does not
+  friend bool operator==(const SoundEntry&, const SoundEntry&) = default;
+};
+
+// Told about each entry as the speaker starts it (the replay's sound log). Called on the
+// thread that advanced the speaker.
+class SoundEntryListener {
+ public:
+  virtual ~SoundEntryListener() = default;
+  virtual void entry_started(const SoundEntry& entry) = 0;
+};
+
 // The tone speaker's tick source calls this once per sound tick.
 class SoundTickSink {
  public:
@@ -109,13 +127,51 @@ class SoundTickSink {
   // The frequency the speaker should sound right now, without advancing.
   virtual std::uint32_t sounding_frequency() const = 0;
   // False while ticks change nothing (an idle player); a tick source may then rest until
-  // it is nudged.
-  virtual bool active() const { return true; }
+  // it is nudged, and only the program can make it active again.
+  virtual bool active() const = 0;
+  // Tells `listener` of every entry started from now on; nullptr stops that. The listener
+  // must outlive the sink or be replaced first.
+  virtual void set_listener(SoundEntryListener* listener) = 0;
 };
 
 struct CommandResult {
   enum class Status : std::uint8_t { Ran, CannotStart, NoMemory } status = Status::Ran;
   std::string output;  // everything the command printed, stdout and stderr in order
+};
+
+// What can go wrong with a file, in the program's own few kinds.
+enum class FileFault : std::uint8_t {
+  NotFound,     // no such file
+  Access,       // refused, read-only, not a plain file, or the reading failed
+  Sharing,      // locked or busy
+  DiskFull,     // no room left, or the file grew past its limit
+  OutOfMemory,  // too little memory to go on
+};
+
+// Thrown by the file service and its readers.
+struct FileError {
+  FileFault fault;
+};
+
+// A file being read, a piece at a time.
+class FileReader {
+ public:
+  virtual ~FileReader() = default;
+  // Fills the front of `buffer` with the next bytes and says how many; 0 at the end.
+  virtual std::size_t read_some(std::span<char> buffer) = 0;
+};
+
+// The files of the program's own folder, named without any folder.
+class FileService {
+ public:
+  virtual ~FileService() = default;
+  // Opens the file for reading. A file system that tells letter cases apart also finds the
+  // name in other cases ("ANSW.DAT") when the exact one is missing. A directory, a device or
+  // a pipe of that name is refused (Access).
+  virtual std::unique_ptr<FileReader> open_for_reading(std::string_view name) = 0;
+  // Replaces the file's whole content with `content`, creating it if need be. Atomic: on any
+  // failure the old file is left as it was.
+  virtual void replace(std::string_view name, std::string_view content) = 0;
 };
 
 class Host {
@@ -128,9 +184,14 @@ class Host {
   virtual TimeOfDay time_of_day() = 0;
 
   // Shows `frame` (when it changed) and blocks until `deadline` or until something happens:
-  // a key went down, or the sound player advanced a tick while music plays. May return
-  // early for no reason; callers loop. May throw ProgramEnd when the user closes the window.
+  // a key went down, the sound player advanced a tick while music plays, or the user asked
+  // the program to end. May return early for no reason; callers loop.
   virtual void wait(const Frame& frame, Cycles deadline) = 0;
+
+  // True once the user has asked the program to end (closed the window, sent a signal);
+  // the program then ends as end_program does. Checked after every wait, busy present and
+  // command.
+  virtual bool end_requested() const = 0;
 
   // Shows `frame` if it changed and it is time for a new picture; never blocks. Called while
   // the program computes so that long drawings stay visible and events keep flowing.
@@ -152,8 +213,12 @@ class Host {
   // The sink is going away: no more ticks may reach it once this returns.
   virtual void detach_sound(SoundTickSink& sink) { (void)sink; }
 
-  // Runs one command line through the command interpreter and waits for it.
+  // Runs one command line through the command interpreter and waits for it. A request to
+  // end the program stops the command.
   virtual CommandResult run_command(std::string_view line) = 0;
+
+  // The files of the current folder.
+  virtual FileService& files() = 0;
 
   // The program is ending: show the last picture for the record, then bring the
   // start-up display back.

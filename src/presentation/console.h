@@ -30,6 +30,9 @@ struct Console {
   void wait(Cycles deadline);
   // Lets the host show progress while the program computes.
   void present_while_busy();
+  // Ends the program (throws ProgramEnd) once the user has asked for it through the host;
+  // the waits and the busy present check this themselves.
+  void end_if_requested() const;
   // Moves key-downs from the host into the keyboard buffer; returns how many went down
   // (modifier keys included, though they are not buffered).
   int collect_keys();

@@ -45,7 +45,7 @@ struct RunFailure {
   std::string_view message() const { return error_message(code); }
 };
 
-// Thrown by end_program (and by a host when the user closes the window): unwinds
+// Thrown by end_program (and when the user asks the host to end the program): unwinds
 // everything to the top, which brings back the start-up display and exits.
 struct ProgramEnd {
   int status = 0;

@@ -12,21 +12,6 @@
 
 namespace vornak {
 
-struct SoundEntry {
-  std::uint32_t frequency = 0;  // whole hertz; 0 = silence
-  std::uint16_t duration = 0;   // ticks, 1..65535
-  bool counts = false;          // a tone or a pause counts; an articulation gap does not
-  friend bool operator==(const SoundEntry&, const SoundEntry&) = default;
-};
-
-// Told about each entry as the player starts it (the replay's sound log). Called on the
-// thread that advanced the player, after the player's lock is released.
-class SoundEntryListener {
- public:
-  virtual ~SoundEntryListener() = default;
-  virtual void entry_started(const SoundEntry& entry) = 0;
-};
-
 // What the program's thread needs to know to decide when play_music may return.
 struct PlayerState {
   std::size_t waiting = 0;  // entries in the queue, the sounding one not included
@@ -66,8 +51,8 @@ class SoundPlayer final : public SoundTickSink {
   std::uint32_t sounding_frequency() const override;
   bool active() const override { return !idle(); }
 
-  // The listener must outlive the player or be replaced by nullptr first.
-  void set_listener(SoundEntryListener* listener);
+  // Called on the thread that advanced the player, after its lock is released.
+  void set_listener(SoundEntryListener* listener) override;
 
  private:
   // Moves the head of the queue to the speaker, or goes idle when the queue is empty.

@@ -18,7 +18,7 @@ constexpr char kEndOfData = 26;  // Ctrl+Z
 
 }  // namespace
 
-AnswerReader::AnswerReader(ByteSource& source, std::size_t buffer_size)
+AnswerReader::AnswerReader(FileReader& source, std::size_t buffer_size)
     : source_(source), buffer_(buffer_size == 0 ? 1 : buffer_size) {}
 
 std::optional<char> AnswerReader::peek() {
@@ -107,7 +107,7 @@ std::optional<std::string> AnswerReader::next_answer() {
   return parse_text_item(taken, 0).item;
 }
 
-std::array<std::string, Answers::kSlots> read_twelve_answers(ByteSource& source) {
+std::array<std::string, Answers::kSlots> read_twelve_answers(FileReader& source) {
   AnswerReader reader(source);
   std::array<std::string, Answers::kSlots> answers;
   for (std::string& answer : answers) {

@@ -10,21 +10,13 @@
 #include <vector>
 
 #include "ball/answers.h"
+#include "host/host.h"
 
 namespace vornak {
 
-// Where the bytes come from, a piece at a time.
-class ByteSource {
- public:
-  virtual ~ByteSource() = default;
-  // Fills the front of `buffer` with the next bytes and says how many; 0 at the end.
-  // Throws AnswersFileError when reading fails.
-  virtual std::size_t read_some(std::span<char> buffer) = 0;
-};
-
 class AnswerReader {
  public:
-  explicit AnswerReader(ByteSource& source, std::size_t buffer_size = 4096);
+  explicit AnswerReader(FileReader& source, std::size_t buffer_size = 4096);
 
   // The next answer, already through the text item rule; nothing once the data has
   // ended before it (at the end of the file or at the first Ctrl+Z). NULs are dropped
@@ -41,7 +33,7 @@ class AnswerReader {
   // After a carriage return: a line feed directly behind it belongs to the line end.
   void skip_line_feed();
 
-  ByteSource& source_;
+  FileReader& source_;
   std::vector<char> buffer_;
   std::size_t position_ = 0, filled_ = 0;
   bool ended_ = false;
@@ -49,6 +41,6 @@ class AnswerReader {
 
 // The first twelve answers; whatever follows is never read. Throws
 // AnswersFileError(InputPastEndOfFile) when there are fewer.
-std::array<std::string, Answers::kSlots> read_twelve_answers(ByteSource& source);
+std::array<std::string, Answers::kSlots> read_twelve_answers(FileReader& source);
 
 }  // namespace vornak

@@ -1,7 +1,5 @@
 #include "responses/file_problem.h"
 
-#include <cerrno>
-
 #include "presentation/run_failure.h"
 
 namespace vornak {
@@ -25,29 +23,20 @@ std::string_view file_problem_message(FileProblem problem) {
   return error_message(ErrorCode::PathFileAccessError);
 }
 
-FileProblem problem_from_errno(int error, FileProblem otherwise) {
-  switch (error) {
-    case EAGAIN:
-#if EWOULDBLOCK != EAGAIN
-    case EWOULDBLOCK:
-#endif
-    case EBUSY:
-    case ETXTBSY:
-    case EDEADLK:
-    case ENOLCK:
-      return FileProblem::PermissionDenied;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-    case EISDIR:
+FileProblem problem_from_fault(FileFault fault) {
+  switch (fault) {
+    case FileFault::NotFound:
+      return FileProblem::FileNotFound;
+    case FileFault::Access:
       return FileProblem::PathFileAccessError;
-    case ENOSPC:
-    case EDQUOT:
-    case EFBIG:
+    case FileFault::Sharing:
+      return FileProblem::PermissionDenied;
+    case FileFault::DiskFull:
       return FileProblem::DiskFull;
-    default:
-      return otherwise;
+    case FileFault::OutOfMemory:
+      return FileProblem::OutOfMemory;
   }
+  return FileProblem::PathFileAccessError;
 }
 
 }  // namespace vornak

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "host/host.h"
+
 namespace vornak {
 
 enum class FileProblem : std::uint8_t {
@@ -22,9 +24,7 @@ struct AnswersFileError {
   FileProblem problem;
 };
 
-// The problem a system error number stands for. Locks and busy files are sharing
-// violations; access refused by permissions, a read-only file system or a directory in the
-// way is an access error; a full disk or quota is "Disk full"; anything else is `otherwise`.
-FileProblem problem_from_errno(int error, FileProblem otherwise);
+// The problem a file fault is shown as.
+FileProblem problem_from_fault(FileFault fault);
 
 }  // namespace vornak

@@ -8,13 +8,6 @@
 
 namespace vornak {
 
-namespace {
-
-// The answers file lives in the current directory.
-const std::filesystem::path kHere = ".";
-
-}  // namespace
-
 void show_file_problem(Console& console, FileProblem problem) {
   Display& display = console.display;
   display.line_end();
@@ -29,7 +22,7 @@ void UseSavedResponses(ProgramState& state) {
   ScreenScope screen(state.current_screen, ScreenId::UseSavedResponses);
   // All twelve answers or none: a file that fails leaves the table as it was.
   try {
-    const auto answers = read_answers_file(kHere);
+    const auto answers = read_answers_file(state.console.host.files());
     for (int k = 1; k <= Answers::kSlots; ++k) {
       state.answers.set_slot(k, answers[static_cast<std::size_t>(k - 1)]);
     }
@@ -50,7 +43,7 @@ void SaveResponses(ProgramState& state) {
   Display& display = console.display;
   display.clear_screen();
   try {
-    save_answers_file(kHere, state.answers);
+    save_answers_file(console.host.files(), state.answers);
   } catch (const AnswersFileError& error) {
     show_file_problem(console, error.problem);
     return;

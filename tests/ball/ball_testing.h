@@ -16,6 +16,7 @@
 #include "host/sim/key_script.h"
 #include "host/sim/shot.h"
 #include "host/sim/sim_host.h"
+#include "presentation/run_failure.h"
 
 namespace vornak::ball_testing {
 
@@ -43,7 +44,8 @@ inline Ending run_screen(const std::function<void()>& screen) {
     screen();
   } catch (const GoToMenu& go) {
     return {go.menu == GoToMenu::Menu::Main ? Ending::Kind::MainMenu : Ending::Kind::ResponsesMenu};
-  } catch (const ScriptExhausted&) {
+  } catch (const ProgramEnd&) {
+    // The simulated host asks the program to end when the script is used up.
     return {Ending::Kind::ScriptExhausted};
   }
   return {Ending::Kind::Returned};

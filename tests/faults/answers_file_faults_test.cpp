@@ -14,6 +14,7 @@
 
 #include "ball/roads_testing.h"
 #include "faults/fault_testing.h"
+#include "host/posix/posix_files.h"
 #include "responses/answers_file.h"
 #include "responses/file_problem.h"
 #include "support/png_reader.h"
@@ -217,7 +218,8 @@ TEST(BinaryAnswersFile, GivesTwelveAnswersOrTheMessageAndTheProgramGoesOn) {
 
     bool twelve = true;
     try {
-      read_answers_file(dir.path());
+      PosixFiles files(dir.path());
+      read_answers_file(files);
     } catch (const AnswersFileError& error) {
       ASSERT_EQ(error.problem, FileProblem::InputPastEndOfFile);
       twelve = false;

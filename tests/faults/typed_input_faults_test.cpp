@@ -126,18 +126,11 @@ class MonkeyHost final : public Host {
   static constexpr int kMostReplies = 150;
 
   MonkeyHost(std::uint32_t seed, SimHostOptions options)
-      : sim_({}, std::move(options)), monkey_(seed) {}
+      : sim_({}, with_replies(std::move(options))), monkey_(seed) {}
 
   Cycles now() override { return sim_.now(); }
   TimeOfDay time_of_day() override { return sim_.time_of_day(); }
-  // A line typed without Enter leaves the program waiting at the same prompt: more keys.
-  void wait(const Frame& frame, Cycles deadline) override {
-    try {
-      sim_.wait(frame, deadline);
-    } catch (const ScriptExhausted&) {
-      type(monkey_.reply(""));
-    }
-  }
+  void wait(const Frame& frame, Cycles deadline) override { sim_.wait(frame, deadline); }
   void present_while_busy(const Frame& frame) override { sim_.present_while_busy(frame); }
   std::optional<KeyEvent> take_key() override { return sim_.take_key(); }
   void input_wait_begins(const InputWait& wait, const Frame&) override {
@@ -150,11 +143,22 @@ class MonkeyHost final : public Host {
   void detach_sound(SoundTickSink& sink) override { sim_.detach_sound(sink); }
   CommandResult run_command(std::string_view line) override { return sim_.run_command(line); }
   void restore_startup_display(const Frame& last) override { sim_.restore_startup_display(last); }
+  bool end_requested() const override { return sim_.end_requested(); }
+  FileService& files() override { return sim_.files(); }
 
   const std::set<std::string>& met() const { return met_; }
   int replies() const { return replies_; }
 
  private:
+  // A line typed without Enter leaves the program waiting at the same prompt: more keys.
+  SimHostOptions with_replies(SimHostOptions options) {
+    options.out_of_keys = [this] {
+      type(monkey_.reply(""));
+      return true;
+    };
+    return options;
+  }
+
   void type(const std::string& line) {
     if (replies_++ == kMostReplies) throw Enough{};
     for (const ScriptLine& keys : parse_key_script(line + "\n")) {

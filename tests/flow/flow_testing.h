@@ -47,6 +47,8 @@ class WatchingHost final : public Host {
   void attach_sound(SoundTickSink& sink) override { inner_.attach_sound(sink); }
   CommandResult run_command(std::string_view line) override { return inner_.run_command(line); }
   void restore_startup_display(const Frame& last) override { inner_.restore_startup_display(last); }
+  bool end_requested() const override { return inner_.end_requested(); }
+  FileService& files() override { return inner_.files(); }
 
  private:
   SimHost& inner_;

@@ -134,11 +134,16 @@ TEST(MainMenu, AKeyDuringTheTitlePauseStartsTheMenuReply) {
       << test::screen_dump(*run.final_shot);
 }
 
-TEST(RunProgram, LetsTheSimulatedHostsOwnEndPassThrough) {
-  // No reply for the menu: the simulated host gives up, and the program must not take
-  // that for one of its own endings.
+TEST(RunProgram, EndsThroughItsNormalEndWhenTheScriptRunsOut) {
+  // No reply for the menu: the simulated host asks the program to end, which restores the
+  // start-up display with the menu as the last picture.
   SimHost sim(parse_key_script(""), flow_testing::at_noon());
-  EXPECT_THROW(run_program(sim), ScriptExhausted);
+  EXPECT_EQ(run_program(sim), 0);
+  ASSERT_TRUE(sim.script_ran_out());
+  EXPECT_EQ(sim.transcript().size(), 1u);
+  ASSERT_TRUE(sim.final_shot());
+  EXPECT_TRUE(shows_text(*sim.final_shot(), 11, 25, std::string(kMenuPrompt), 1))
+      << test::screen_dump(*sim.final_shot());
 }
 
 }  // namespace

@@ -11,6 +11,18 @@
 namespace vornak {
 namespace {
 
+// A wait without limit when the script is used up asks the program to end, at once.
+void expect_ran_out(SimHost& host, const Frame& frame) {
+  const Cycles before = host.now();
+  EXPECT_FALSE(host.end_requested());
+  host.wait(frame, kForever);
+  EXPECT_TRUE(host.end_requested());
+  EXPECT_EQ(host.script_ran_out(), before);
+  EXPECT_EQ(host.now(), before);
+  host.wait(frame, kForever);  // and every later wait returns at once too
+  EXPECT_EQ(host.now(), before);
+}
+
 constexpr KeyEvent ch(char c) {
   return {Key::Character, static_cast<std::uint8_t>(c)};
 }
@@ -40,6 +52,8 @@ class TickRecorder final : public SoundTickSink {
     return sounding_frequency();
   }
   std::uint32_t sounding_frequency() const override { return busy_ticks > 0 ? 440 : 0; }
+  bool active() const override { return busy_ticks > 0; }
+  void set_listener(SoundEntryListener*) override {}
   std::vector<Cycles> ticks;
   int busy_ticks = 0;
 
@@ -164,17 +178,21 @@ TEST(SimHost, WaitJumpsToTheDeadlineTickingEveryBoundaryCrossed) {
   TickRecorder ticks(host);
   host.attach_sound(ticks);
   TestFrame f;
+  // A speaker at rest needs no ticks: the wait jumps straight to its deadline.
   EXPECT_EQ(host.now(), 0);
   host.wait(f.frame(), 10'000);
   EXPECT_EQ(host.now(), 10'000);
-  EXPECT_EQ(ticks.ticks, (std::vector<Cycles>{2048, 4096, 6144, 8192}));
-  host.wait(f.frame(), 10'240);  // arriving on a boundary ticks it
-  host.wait(f.frame(), 5'000);   // a deadline already past returns at once
-  EXPECT_EQ(host.now(), 10'240);
-  EXPECT_EQ(ticks.ticks.back(), 10'240);
-  EXPECT_EQ(ticks.ticks.size(), 5u);
-  host.wait(f.frame(), 4 * kClockTickCycles);
-  EXPECT_EQ(ticks.ticks.size(), 4u * 32);
+  EXPECT_TRUE(ticks.ticks.empty());
+  host.wait(f.frame(), 5'000);  // a deadline already past returns at once
+  EXPECT_EQ(host.now(), 10'000);
+
+  // A sounding speaker gets every boundary crossed, each one ending the wait.
+  ticks.busy_ticks = 1'000;
+  while (host.now() < 20'000) host.wait(f.frame(), 20'000);
+  EXPECT_EQ(ticks.ticks, (std::vector<Cycles>{10'240, 12'288, 14'336, 16'384, 18'432}));
+  host.wait(f.frame(), 20'480);  // arriving on a boundary ticks it
+  EXPECT_EQ(host.now(), 20'480);
+  EXPECT_EQ(ticks.ticks.back(), 20'480);
 }
 
 TEST(SimHost, WhileMusicPlaysWaitReturnsAtEachTick) {
@@ -191,7 +209,7 @@ TEST(SimHost, WhileMusicPlaysWaitReturnsAtEachTick) {
   }
   EXPECT_EQ(returns, (std::vector<Cycles>{2048, 4096, 6144}));
   // Silent again and no keys left: nothing can end a wait without limit.
-  EXPECT_THROW(host.wait(f.frame(), kForever), ScriptExhausted);
+  expect_ran_out(host, f.frame());
 }
 
 TEST(SimHost, LogsEachSoundEntryThePlayerStartsAtItsTick) {
@@ -257,7 +275,7 @@ TEST(SimHost, UntimedLineIsTypedWhenTheProgramWaitsForInput) {
   ASSERT_EQ(host.shots().size(), 2u);
   EXPECT_EQ(host.shots()[0].width, 4);
   EXPECT_EQ(host.shots()[0].colours[1], (Rgb6{63, 0, 0}));
-  EXPECT_THROW(host.wait(f.frame(), kForever), ScriptExhausted);
+  expect_ran_out(host, f.frame());
 }
 
 TEST(SimHost, PendingKeysEndAWaitAtOnce) {
@@ -280,7 +298,7 @@ TEST(SimHost, AtLineGoesDownAtItsTimeDuringAnyWait) {
   // A four-second pause is cut short at 1.5 s, with the key there.
   host.wait(f.frame(), 73 * kClockTickCycles);
   EXPECT_EQ(host.now(), seconds(1.5));
-  EXPECT_EQ(ticks.ticks.size(), static_cast<std::size_t>(seconds(1.5) / kSoundTickCycles));
+  EXPECT_TRUE(ticks.ticks.empty()) << "a speaker at rest is not ticked through a silent wait";
   EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('B')}));
   EXPECT_EQ(host.transcript(), (std::vector<std::string>{"0 1 1 "}));
 }
@@ -309,7 +327,7 @@ TEST(SimHost, WaitWithoutLimitTypesTheNextLineWhenNothingElseCanHappen) {
   host.wait(f.frame(), kForever);
   EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('c'), ch('d'), kEnter}));
   EXPECT_EQ(host.transcript().size(), 1u);
-  EXPECT_THROW(host.wait(f.frame(), kForever), ScriptExhausted);
+  expect_ran_out(host, f.frame());
 }
 
 TEST(SimHost, RecordsBellsCommandsAndTheFinalPicture) {

@@ -54,7 +54,9 @@ TEST(RunSim, RunningOutOfKeysIsReportedWithTheRecordSoFar) {
   EXPECT_TRUE(run.script_exhausted);
   EXPECT_EQ(run.status, 3);
   EXPECT_EQ(run.shots.size(), 1u);
-  EXPECT_FALSE(run.final_shot);
+  // The program still passed through its end: the last picture is the waiting menu.
+  ASSERT_TRUE(run.final_shot);
+  EXPECT_EQ(run.final_shot->pixels, run.shots[0].pixels);
 }
 
 TEST(RunSim, TheStartClockSeedsTheProgram) {

@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "presentation/cp437.h"
+#include "cp437/cp437.h"
 
 namespace vornak {
 namespace {

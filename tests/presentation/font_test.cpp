@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "presentation/cp437.h"
+#include "cp437/cp437.h"
 
 namespace vornak {
 namespace {

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/posix/posix_files.h"
 #include "host/sim/shot.h"
 #include "support/screen_text.h"
 
@@ -109,6 +110,9 @@ class LineTestHost final : public Host {
   void attach_sound(SoundTickSink&) override {}
   CommandResult run_command(std::string_view) override { return {}; }
   void restore_startup_display(const Frame&) override {}
+  bool end_requested() const override { return false; }
+  FileService& files() override { return files_; }
+  PosixFiles files_;
 };
 
 }  // namespace vornak::testing

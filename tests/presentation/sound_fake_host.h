@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "host/host.h"
+#include "host/posix/posix_files.h"
 
 namespace vornak::testing {
 
@@ -32,6 +33,9 @@ class SoundFakeHost final : public Host {
   void attach_sound(SoundTickSink& sink) override { sink_ = &sink; }
   CommandResult run_command(std::string_view) override { return {}; }
   void restore_startup_display(const Frame&) override {}
+  bool end_requested() const override { return false; }
+  FileService& files() override { return files_; }
+  PosixFiles files_;
 
   // The program computing for a while: ticks pass beside it.
   void advance_to(Cycles when) {

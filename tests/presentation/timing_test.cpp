@@ -6,6 +6,7 @@
 #include <deque>
 #include <vector>
 
+#include "host/posix/posix_files.h"
 #include "presentation/console.h"
 #include "presentation/random.h"
 #include "presentation/rounding.h"
@@ -133,6 +134,9 @@ class ClockHost : public Host {
   void attach_sound(SoundTickSink&) override {}
   CommandResult run_command(std::string_view) override { return {}; }
   void restore_startup_display(const Frame&) override {}
+  bool end_requested() const override { return false; }
+  FileService& files() override { return files_; }
+  PosixFiles files_;
 };
 
 TEST(SleepSeconds, EndsOnTheClockTickCount) {

@@ -16,7 +16,7 @@ namespace {
 using namespace std::string_literals;
 
 // Serves `bytes` at most `piece` at a time; counts what it served.
-class StringSource : public ByteSource {
+class StringSource : public FileReader {
  public:
   StringSource(std::string bytes, std::size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
   std::size_t read_some(std::span<char> buffer) override {
@@ -138,7 +138,7 @@ TEST(ReadTwelveAnswers, FewerThanTwelveIsInputPastEndOfFile) {
 }
 
 // A file that goes on for ever after its twelfth answer.
-class EndlessSource : public ByteSource {
+class EndlessSource : public FileReader {
  public:
   explicit EndlessSource(std::string head) : head_(std::move(head)) {}
   std::size_t read_some(std::span<char> buffer) override {

@@ -39,6 +39,8 @@ class SoakHost final : public Host {
   void detach_sound(SoundTickSink& sink) override { sim_.detach_sound(sink); }
   CommandResult run_command(std::string_view line) override { return sim_.run_command(line); }
   void restore_startup_display(const Frame&) override {}
+  bool end_requested() const override { return sim_.end_requested(); }
+  FileService& files() override { return sim_.files(); }
 
   std::size_t script_lines_left() const { return sim_.script_lines_left(); }
 

@@ -25,9 +25,8 @@ SimRun run_sim(std::string_view script, SimOptions options) {
   if (options.directory) in_dir.emplace(*options.directory);
 
   SimRun run;
-  try {
-    run.status = run_program(host);
-  } catch (const ScriptExhausted&) {
+  run.status = run_program(host);
+  if (host.script_ran_out()) {
     run.status = 3;
     run.script_exhausted = true;
   }

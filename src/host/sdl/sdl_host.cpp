@@ -6,8 +6,6 @@
 #include <cstdlib>
 
 #include "host/posix/command_runner.h"
-#include "presentation/run_failure.h"
-#include "presentation/sound_player.h"
 
 namespace vornak {
 
@@ -36,10 +34,6 @@ SdlHost::SdlHost() {
 
 SdlHost::~SdlHost() {
   speaker_.stop();
-}
-
-void SdlHost::end_if_closed() const {
-  if (closed_) throw ProgramEnd{0};
 }
 
 bool SdlHost::handle(const SDL_Event& event) {
@@ -121,7 +115,6 @@ void SdlHost::wait(const Frame& frame, Cycles deadline) {
     present(frame, now());
     if (woke) break;
   }
-  end_if_closed();
 }
 
 void SdlHost::present_while_busy(const Frame& frame) {
@@ -131,7 +124,6 @@ void SdlHost::present_while_busy(const Frame& frame) {
   last_busy_present_ = t;
   handle_queued(nullptr);
   present(frame, t);
-  end_if_closed();
 }
 
 void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
@@ -158,13 +150,13 @@ void SdlHost::bell() {
 // after the player was last busy the wait also looks again every couple of milliseconds.
 bool SdlHost::sound_recently_active() const {
   // An idle player changes nothing until the program starts it again.
-  if (player_ != nullptr && player_->idle()) return false;
+  if (sound_ != nullptr && !sound_->active()) return false;
   return ticks_.load() - last_active_tick_.load() <= 2;
 }
 
 void SdlHost::on_sound_tick() {
   const std::int64_t tick = ticks_.load(std::memory_order_relaxed) + 1;
-  const bool active = player_ == nullptr || !player_->idle();
+  const bool active = sound_ == nullptr || sound_->active();
   const bool was_active = last_active_tick_.load(std::memory_order_relaxed) == tick - 1;
   if (active) last_active_tick_.store(tick);
   ticks_.store(tick);
@@ -176,13 +168,13 @@ void SdlHost::on_sound_tick() {
 }
 
 void SdlHost::attach_sound(SoundTickSink& sink) {
-  player_ = dynamic_cast<const SoundPlayer*>(&sink);
+  sound_ = &sink;
   speaker_.start(sink, [this] { on_sound_tick(); });
 }
 
 void SdlHost::detach_sound(SoundTickSink&) {
   speaker_.stop();  // the tick source is gone once this returns
-  player_ = nullptr;
+  sound_ = nullptr;
 }
 
 CommandResult SdlHost::run_command(std::string_view line) {
@@ -191,7 +183,6 @@ CommandResult SdlHost::run_command(std::string_view line) {
     handle_queued(nullptr);
     return closed_;
   });
-  end_if_closed();
   return result;
 }
 

@@ -8,14 +8,13 @@
 #include <optional>
 
 #include "host/host.h"
+#include "host/posix/posix_files.h"
 #include "host/sdl/sdl_clock.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/sdl_speaker.h"
 
 namespace vornak {
-
-class SoundPlayer;
 
 class SdlHost final : public Host {
  public:
@@ -28,6 +27,7 @@ class SdlHost final : public Host {
   Cycles now() override { return clock_.now(); }
   TimeOfDay time_of_day() override { return local_time_of_day(); }
   void wait(const Frame& frame, Cycles deadline) override;
+  bool end_requested() const override { return closed_; }
   void present_while_busy(const Frame& frame) override;
   std::optional<KeyEvent> take_key() override { return keys_.take(); }
   void input_wait_begins(const InputWait& wait, const Frame& frame) override;
@@ -35,6 +35,7 @@ class SdlHost final : public Host {
   void attach_sound(SoundTickSink& sink) override;
   void detach_sound(SoundTickSink& sink) override;
   CommandResult run_command(std::string_view line) override;
+  FileService& files() override { return files_; }
   void restore_startup_display(const Frame& last) override;
 
  private:
@@ -54,7 +55,6 @@ class SdlHost final : public Host {
   // True while the player may have changed state since the program last looked.
   bool sound_recently_active() const;
   void on_sound_tick();
-  void end_if_closed() const;
 
   SdlLibrary library_;
   SdlVideo video_;
@@ -69,8 +69,10 @@ class SdlHost final : public Host {
   CursorOverlay blink_cursor_{};
   std::uint64_t blink_version_ = 0;
 
+  PosixFiles files_;
+
   // Shared with the tick source's thread.
-  const SoundPlayer* player_ = nullptr;
+  const SoundTickSink* sound_ = nullptr;
   std::atomic<bool> waiting_{false};
   std::atomic<bool> wake_pending_{false};
   std::atomic<std::int64_t> ticks_{0};

@@ -13,8 +13,8 @@
 #include <optional>
 #include <string_view>
 
+#include "cp437/cp437.h"
 #include "host/host.h"
-#include "presentation/cp437.h"
 
 namespace vornak::sdl_keys {
 

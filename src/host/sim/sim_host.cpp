@@ -21,7 +21,7 @@ std::string transcript_line(Cycles now, const InputWait& wait) {
 }  // namespace
 
 SimHost::SimHost(KeyScript script, SimHostOptions options)
-    : script_(std::move(script)), options_(std::move(options)) {}
+    : script_(std::move(script)), options_(std::move(options)), files_(options_.folder) {}
 
 TimeOfDay SimHost::time_of_day() {
   const TimeOfDay& start = options_.clock;
@@ -33,9 +33,8 @@ TimeOfDay SimHost::time_of_day() {
           static_cast<int>(t / 100 % 60), static_cast<int>(t % 100)};
 }
 
-bool SimHost::player_busy() const {
-  if (player_ != nullptr) return !player_->idle();
-  return sink_ != nullptr && sink_->sounding_frequency() != 0;
+bool SimHost::sound_active() const {
+  return sink_ != nullptr && sink_->active();
 }
 
 std::optional<Cycles> SimHost::next_timed_delivery() const {
@@ -65,7 +64,7 @@ void SimHost::deliver_next_line() {
 void SimHost::advance_to(Cycles target) {
   // An idle player ignores its ticks, and only the program (which is waiting) can start
   // it again, so a long silent wait can skip them.
-  if (player_ != nullptr && player_->idle()) {
+  if (!sound_active()) {
     now_ = std::max(now_, target);
     return;
   }
@@ -78,13 +77,13 @@ void SimHost::advance_to(Cycles target) {
 }
 
 void SimHost::wait(const Frame&, Cycles deadline) {
-  if (!pending_.empty()) return;  // keys went down that the program has not taken yet
+  if (!pending_.empty() || ran_out_at_) return;  // keys to take, or the end to go to
 
   Cycles target = deadline;
   const auto timed = next_timed_delivery();
   if (timed) target = std::min(target, std::max(*timed, now_));
   // While music plays, every tick is an event the program may be waiting for.
-  if (player_busy()) {
+  if (sound_active()) {
     target = std::min(target, (now_ / kSoundTickCycles + 1) * kSoundTickCycles);
   }
   if (target == kForever) {
@@ -93,7 +92,9 @@ void SimHost::wait(const Frame&, Cycles deadline) {
       deliver_next_line();
       return;
     }
-    throw ScriptExhausted{now_};
+    if (options_.out_of_keys && options_.out_of_keys() && !pending_.empty()) return;
+    ran_out_at_ = now_;
+    return;
   }
   if (target > now_) advance_to(target);
   if (timed && *timed <= now_) deliver_next_line();
@@ -123,8 +124,12 @@ void SimHost::input_wait_begins(const InputWait& wait, const Frame& frame) {
 
 void SimHost::attach_sound(SoundTickSink& sink) {
   sink_ = &sink;
-  player_ = dynamic_cast<SoundPlayer*>(&sink);
-  if (player_ != nullptr) player_->set_listener(this);
+  sink.set_listener(this);
+}
+
+void SimHost::detach_sound(SoundTickSink& sink) {
+  sink.set_listener(nullptr);
+  if (sink_ == &sink) sink_ = nullptr;
 }
 
 void SimHost::entry_started(const SoundEntry& entry) {

@@ -13,17 +13,11 @@
 #include <vector>
 
 #include "host/host.h"
+#include "host/posix/posix_files.h"
 #include "host/sim/key_script.h"
 #include "host/sim/shot.h"
-#include "presentation/sound_player.h"
 
 namespace vornak {
-
-// Thrown by SimHost::wait when the program waits for a key and the script has none left.
-// Deliberately not a std::exception, so nothing in the program mistakes it for a failure.
-struct ScriptExhausted {
-  Cycles at = 0;  // the virtual time it happened
-};
 
 struct SimHostOptions {
   TimeOfDay clock{};  // the time of day at virtual time 0
@@ -32,6 +26,11 @@ struct SimHostOptions {
   // Keep every shot in shots(); a long session that only hands them to the shot observer
   // turns this off so its memory stays flat.
   bool keep_shots = true;
+  // Called when the program waits for a key and the script has no line left; it may press
+  // keys (SimHost::press) and return true to go on. Otherwise the script has run out.
+  std::function<bool()> out_of_keys = {};
+  // The folder whose files the program reads and writes.
+  std::filesystem::path folder = ".";
 };
 
 class SimHost final : public Host, private SoundEntryListener {
@@ -40,14 +39,22 @@ class SimHost final : public Host, private SoundEntryListener {
 
   Cycles now() override { return now_; }
   TimeOfDay time_of_day() override;
+  // A wait for a key when the script has none left asks the program to end, the way a
+  // closed window does: it passes through its normal end (see script_ran_out()).
   void wait(const Frame& frame, Cycles deadline) override;
+  bool end_requested() const override { return ran_out_at_.has_value(); }
   void present_while_busy(const Frame&) override {}
   std::optional<KeyEvent> take_key() override;
   void input_wait_begins(const InputWait& wait, const Frame& frame) override;
   void bell() override { ++bells_; }
   void attach_sound(SoundTickSink& sink) override;
+  void detach_sound(SoundTickSink& sink) override;
   CommandResult run_command(std::string_view line) override;
+  FileService& files() override { return files_; }
   void restore_startup_display(const Frame& last) override;
+
+  // The virtual time at which the program waited for a key with the script used up.
+  std::optional<Cycles> script_ran_out() const { return ran_out_at_; }
 
   // Puts key-downs in the queue now, as if the user pressed them (for tests).
   void press(std::initializer_list<KeyEvent> keys);
@@ -70,7 +77,7 @@ class SimHost final : public Host, private SoundEntryListener {
 
  private:
   void entry_started(const SoundEntry& entry) override;
-  bool player_busy() const;
+  bool sound_active() const;
   std::optional<Cycles> next_timed_delivery() const;
   bool next_line_untimed() const;
   void deliver_next_line();
@@ -83,7 +90,8 @@ class SimHost final : public Host, private SoundEntryListener {
   Cycles last_delivery_ = 0;
   std::deque<KeyEvent> pending_;
   SoundTickSink* sink_ = nullptr;
-  SoundPlayer* player_ = nullptr;
+  PosixFiles files_;
+  std::optional<Cycles> ran_out_at_;
 
   std::vector<Shot> shots_;
   std::size_t shot_count_ = 0;

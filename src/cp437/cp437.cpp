@@ -1,4 +1,4 @@
-#include "presentation/cp437.h"
+#include "cp437/cp437.h"
 
 #include <array>
 

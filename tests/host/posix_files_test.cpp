@@ -1,6 +1,6 @@
-// The answers file on disk: which name is read, each failure to open or read it, and saving
-// that replaces the file whole or not at all.
-#include "responses/answers_file.h"
+// The answers file on the POSIX files: which name is read, each failure to open or read it,
+// and saving that replaces the file whole or not at all.
+#include "host/posix/posix_files.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -18,6 +18,8 @@
 #include <functional>
 #include <string>
 
+#include "host/posix/errno_fault.h"
+#include "responses/answers_file.h"
 #include "responses/file_problem.h"
 #include "support/temp_dir.h"
 
@@ -27,6 +29,16 @@ namespace {
 namespace fs = std::filesystem;
 using test::read_file;
 using test::TempDir;
+
+// The core's reading and saving on the POSIX files of `dir`.
+std::array<std::string, Answers::kSlots> read_answers_file(const fs::path& dir) {
+  PosixFiles files(dir);
+  return vornak::read_answers_file(files);
+}
+void save_answers_file(const fs::path& dir, const Answers& answers) {
+  PosixFiles files(dir);
+  vornak::save_answers_file(files, answers);
+}
 
 std::string twelve_lines(std::string_view prefix = "Answer ") {
   std::string bytes;
@@ -162,7 +174,7 @@ TEST(ReadAnswersFile, AFileWithoutReadPermissionIsAnAccessError) {
   EXPECT_EQ(code, exit_code(FileProblem::PathFileAccessError));
 }
 
-TEST(ProblemFromErrno, MapsSharingAccessAndSpaceErrors) {
+TEST(FaultFromErrno, MapsSharingAccessAndSpaceErrorsToTheirMessages) {
   const struct {
     int error;
     FileProblem expected;
@@ -185,7 +197,7 @@ TEST(ProblemFromErrno, MapsSharingAccessAndSpaceErrors) {
       {ENAMETOOLONG, FileProblem::FileNotFound},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(problem_from_errno(c.error, FileProblem::FileNotFound), c.expected)
+    EXPECT_EQ(problem_from_fault(fault_from_errno(c.error, FileFault::NotFound)), c.expected)
         << std::strerror(c.error);
   }
   EXPECT_EQ(file_problem_message(FileProblem::FileNotFound), "File not found");

@@ -1,0 +1,36 @@
+#!/usr/bin/env bash
+# The include check passes on the tree as it is, and fails, naming the line, on each kind of
+# include that would breach the wall between the core and the hosts.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/../.." && pwd)
+check=$root/tools/check_includes.py
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+
+/usr/bin/python3 "$check" "$root/src" || { echo "FAIL: the tree itself breaks the rules"; exit 1; }
+
+failures=0
+# FILE (under src/) and the include line to add to it.
+expect_refused() {
+  rm -rf "$scratch/src"
+  cp -r "$root/src" "$scratch/src"
+  printf '%s\n' "$2" >>"$scratch/src/$1"
+  local out
+  if out=$(/usr/bin/python3 "$check" "$scratch/src"); then
+    echo "FAIL: '$2' in $1 was not refused"
+    failures=$((failures + 1))
+  elif ! grep -qF "$1" <<<"$out"; then
+    echo "FAIL: '$2' in $1 was refused without naming the file: $out"
+    failures=$((failures + 1))
+  else
+    echo "ok: $out"
+  fi
+}
+expect_refused presentation/display.cpp '#include <unistd.h>'
+expect_refused flow/title.cpp '#include <SDL.h>'
+expect_refused responses/answers_file.cpp '#include <png.h>'
+expect_refused ball/ball.cpp '#include <fstream>'
+expect_refused custom/custom_menu.cpp '#include "host/sdl/sdl_host.h"'
+expect_refused host/sim/sim_host.cpp '#include "presentation/sound_player.h"'
+expect_refused host/sdl/sdl_host.cpp '#include "flow/program_end.h"'
+exit $((failures > 0))
