@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs vornak.
+# Sets up, builds and runs vornak; arguments go to vornak.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNAK_BUILD_DIR:-$root/build}
-VORNAK_NINJA_TARGETS="vornak vornak-replay" bash "$root/scripts/build.sh"
-exec "$build/vornak"
+bash "$root/scripts/build.sh" vornak vornak-replay
+exec "$build/vornak" "$@"

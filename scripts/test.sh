@@ -4,5 +4,4 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNAK_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
-jobs=$(nproc 2>/dev/null || echo 2)
-ctest --test-dir "$build" --output-on-failure -j "$jobs" --timeout 600
+ctest --test-dir "$build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600
