@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <utility>
 
 #include "host/posix/command_runner.h"
 
@@ -23,7 +24,7 @@ int milliseconds_until(Cycles span) {
 
 }  // namespace
 
-SdlHost::SdlHost() {
+SdlHost::SdlHost(SdlHostOptions options) : options_(std::move(options)) {
   if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
     trace_.reset(std::fopen(path, "w"));
   }

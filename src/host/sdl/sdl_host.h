@@ -11,6 +11,7 @@
 #include "host/posix/posix_files.h"
 #include "host/sdl/sdl_clock.h"
 #include "host/sdl/sdl_keys.h"
+#include "host/sdl/sdl_options.h"
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/sdl_speaker.h"
 
@@ -19,7 +20,7 @@ namespace vornak {
 class SdlHost final : public Host {
  public:
   // Opens the window; throws SdlUnavailable (one line naming the cause) without a display.
-  SdlHost();
+  explicit SdlHost(SdlHostOptions options = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -56,6 +57,7 @@ class SdlHost final : public Host {
   bool sound_recently_active() const;
   void on_sound_tick();
 
+  SdlHostOptions options_;
   SdlLibrary library_;
   SdlVideo video_;
   SteadyClock clock_;
