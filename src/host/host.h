@@ -97,8 +97,11 @@ struct Frame {
 // What the program is waiting for when it starts to wait for typed input.
 struct InputWait {
   enum class Kind : std::uint8_t { Prompt, AnyKey } kind = Kind::Prompt;
-  int row = 0, column = 0;  // where the prompt text begins (Prompt only)
-  std::string_view prompt;  // the prompt text (Prompt only)
+  int row = 0, column = 0;       // where the prompt text begins (Prompt only)
+  std::string_view prompt = {};  // the prompt text (Prompt only)
+  // What the program printed since it last waited for typed input (menus, lists, answers,
+  // messages), the prompt not included: code page 437, each line end a '\n'.
+  std::string_view printed = {};
 };
 
 // One entry of the tone speaker's queue: a tone, a pause, or the short gap between notes.
@@ -203,6 +206,8 @@ class Host {
   // Called once when the program starts to wait for typed input (a prompt's first key, or
   // any key). The simulated host types its script here and records shots.
   virtual void input_wait_begins(const InputWait& wait, const Frame& frame) = 0;
+  // The line the user just accepted with Enter at a prompt (code page 437).
+  virtual void line_entered(std::string_view line) { (void)line; }
 
   // The console bell.
   virtual void bell() = 0;

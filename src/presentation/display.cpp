@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 #include "presentation/font.h"
 #include "presentation/run_failure.h"
@@ -191,9 +192,11 @@ void Display::set_cursor(int row, int column) {
 
 void Display::print_text(std::string_view text, bool line_end) {
   const int room = columns_ - (cursor_column_ - 1);
-  if (!text.empty() && static_cast<long>(text.size()) > room && cursor_column_ != 1)
-    this->line_end();
-  for (char ch : text) print_char(static_cast<std::uint8_t>(ch));
+  if (!text.empty() && static_cast<long>(text.size()) > room && cursor_column_ != 1) next_row();
+  for (char ch : text) {
+    print_char(static_cast<std::uint8_t>(ch));
+    note_printed(ch);
+  }
   if (line_end) this->line_end();
 }
 
@@ -202,7 +205,7 @@ void Display::print_char(std::uint8_t code) {
     control_char(code);
     return;
   }
-  if (cursor_column_ > columns_) line_end();  // the pending wrap
+  if (cursor_column_ > columns_) next_row();  // the pending wrap
   draw_glyph(cursor_row_, cursor_column_, code);
   ++cursor_column_;
 }
@@ -220,7 +223,7 @@ void Display::control_char(std::uint8_t code) {
       break;
     case 10:
     case 13:
-      line_end();
+      next_row();
       break;
     case 11:
       cursor_row_ = 1;
@@ -264,6 +267,33 @@ void Display::control_char(std::uint8_t code) {
 }
 
 void Display::line_end() {
+  next_row();
+  note_printed('\n');
+}
+
+void Display::note_printed(char ch) {
+  switch (ch) {
+    case '\t':
+      ch = ' ';
+      break;
+    case '\r':
+      ch = '\n';
+      break;
+    case '\n':
+      break;
+    default:
+      // The bell, cursor moves and the page clear say nothing.
+      if (is_control(static_cast<std::uint8_t>(ch))) return;
+  }
+  if (printed_.size() >= kPrintedKept) printed_.erase(0, printed_.size() - kPrintedKept + 1);
+  printed_ += ch;
+}
+
+std::string Display::take_printed() {
+  return std::exchange(printed_, {});
+}
+
+void Display::next_row() {
   cursor_column_ = 1;
   if (cursor_row_ < rows_ - 1) {
     ++cursor_row_;
@@ -287,9 +317,11 @@ void Display::tab_to(int column) {
   const int target = (std::max(column, 1) - 1) % columns_ + 1;
   int spaces = target - cursor_column_;
   if (cursor_column_ > target) {
-    line_end();
+    next_row();
     spaces = target - 1;
   }
+  // One blank keeps the words on either side apart.
+  if (spaces > 0) note_printed(' ');
   for (int i = 0; i < spaces; ++i) print_char(' ');
 }
 

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -70,6 +71,12 @@ class Display {
   // Beeps asked for by code 7 since the last call.
   int take_bells();
 
+  // The text printed since the last call, for hosts that speak it: the characters as
+  // printed, a line end as '\n', wraps and cursor moves left out; at most the last
+  // kPrintedKept bytes.
+  static constexpr std::size_t kPrintedKept = 4096;
+  std::string take_printed();
+
   // The cursor overlay the presenter shows (set by the line editor).
   void set_cursor_overlay(const CursorOverlay& overlay);
 
@@ -81,6 +88,9 @@ class Display {
   void reset_for_mode(int mode);
   void scroll_up();
   void print_char(std::uint8_t code);
+  // Moves to the next row, scrolling at the bottom (line_end without noting it as text).
+  void next_row();
+  void note_printed(char ch);
   void control_char(std::uint8_t code);
   void touch() { ++version_; }
 
@@ -93,6 +103,7 @@ class Display {
   std::uint8_t foreground_ = 15;
   int cursor_row_ = 1, cursor_column_ = 1;
   int bells_ = 0;
+  std::string printed_;
   CursorOverlay overlay_{};
   std::uint64_t version_ = 1;
 };

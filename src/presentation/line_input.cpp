@@ -124,10 +124,12 @@ std::string read_line(Console& console, std::string_view prompt) {
   // A wrap left pending by earlier output happens now, so the recorded start is where the
   // prompt really begins.
   if (display.cursor_column() > display.columns()) display.line_end();
+  const std::string printed = display.take_printed();
   const InputWait wait{InputWait::Kind::Prompt, display.cursor_row(), display.cursor_column(),
-                       prompt};
+                       prompt, printed};
   print_wrapping(display, prompt);
   print_wrapping(display, "? ");
+  display.take_printed();  // the prompt is in the wait already
   return edit_line(console, wait);
 }
 
@@ -174,6 +176,8 @@ std::string edit_line(Console& console, const InputWait& wait) {
       const Cell cell = screen.text_cursor(editor.cursor(), editor.line().size());
       console.display.set_cursor(cell.row, cell.column);
       console.display.line_end();
+      console.display.take_printed();  // the line end just printed is the Enter's
+      console.host.line_entered(editor.line());
       return editor.line();
     }
     screen.show_cursor(editor.cursor(), editor.line().size(), editor.mode());

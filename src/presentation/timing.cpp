@@ -1,5 +1,7 @@
 #include "presentation/timing.h"
 
+#include <string>
+
 namespace vornak {
 
 namespace {
@@ -31,7 +33,8 @@ void sleep_seconds(Console& console, std::int32_t seconds) {
 KeyEvent wait_any_key(Console& console) {
   console.collect_keys();
   console.keys.clear();
-  console.host.input_wait_begins(InputWait{InputWait::Kind::AnyKey, 0, 0, {}},
+  const std::string printed = console.display.take_printed();
+  console.host.input_wait_begins(InputWait{InputWait::Kind::AnyKey, 0, 0, {}, printed},
                                  console.display.frame());
   for (;;) {
     console.collect_keys();

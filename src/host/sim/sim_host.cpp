@@ -119,6 +119,7 @@ void SimHost::input_wait_begins(const InputWait& wait, const Frame& frame) {
     if (options_.keep_shots) shots_.push_back(std::move(shot));
   }
   transcript_.push_back(transcript_line(now_, wait));
+  printed_.emplace_back(wait.printed);
   if (next_line_untimed()) deliver_next_line();
 }
 

@@ -46,6 +46,7 @@ class SimHost final : public Host, private SoundEntryListener {
   void present_while_busy(const Frame&) override {}
   std::optional<KeyEvent> take_key() override;
   void input_wait_begins(const InputWait& wait, const Frame& frame) override;
+  void line_entered(std::string_view line) override { lines_entered_.emplace_back(line); }
   void bell() override { ++bells_; }
   void attach_sound(SoundTickSink& sink) override;
   void detach_sound(SoundTickSink& sink) override;
@@ -67,6 +68,10 @@ class SimHost final : public Host, private SoundEntryListener {
   // "TICK FREQUENCY_HZ DURATION_TICKS", one per sound entry the player started.
   const std::vector<std::string>& sound_log() const { return sound_log_; }
   const std::vector<std::string>& commands() const { return commands_; }
+  // What the program printed before each input wait (see InputWait::printed), and each
+  // line accepted with Enter.
+  const std::vector<std::string>& printed() const { return printed_; }
+  const std::vector<std::string>& lines_entered() const { return lines_entered_; }
   int bells() const { return bells_; }
   std::size_t script_lines_left() const { return script_.size() - next_line_; }
 
@@ -99,6 +104,8 @@ class SimHost final : public Host, private SoundEntryListener {
   std::vector<std::string> transcript_;
   std::vector<std::string> sound_log_;
   std::vector<std::string> commands_;
+  std::vector<std::string> printed_;
+  std::vector<std::string> lines_entered_;
   int bells_ = 0;
   std::function<void(const Shot&, std::size_t)> shot_observer_;
 };
