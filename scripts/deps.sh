@@ -11,7 +11,7 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool x11-utils x11-apps imagemagick faketime
   desktop-file-utils mandoc groff-base
-  appstream librsvg2-bin
+  build-essential debhelper dpkg-dev lintian appstream librsvg2-bin
 )
 
 missing=()
