@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <map>
 #include <optional>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -149,6 +148,15 @@ bool has_tag(const std::string& text, const std::string& word) {
   return false;
 }
 
+// Whether the text holds a configure token such as "@PROJECT_VERSION@".
+bool has_template_token(const std::string& text) {
+  for (auto at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1)) {
+    const auto end = text.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ_", at + 1);
+    if (end != std::string::npos && end > at + 1 && text[end] == '@') return true;
+  }
+  return false;
+}
+
 class ManualPages : public InstalledTree {
  protected:
   fs::path page(const ManualPage& manual) const {
@@ -173,7 +181,7 @@ TEST_F(ManualPages, TitleLinesNameThePageTheVersionAndTheDate) {
         << *title;
     EXPECT_EQ(title->substr(head.size() + 10), " \"vornak " VORNAK_VERSION "\" \"Games\"");
     // Nothing of the template is left.
-    EXPECT_FALSE(std::regex_search(read_file(page(manual)), std::regex("@[A-Z_]+@")));
+    EXPECT_FALSE(has_template_token(read_file(page(manual))));
   }
 }
 
