@@ -11,6 +11,7 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool x11-utils x11-apps imagemagick faketime
   desktop-file-utils mandoc groff-base
+  build-essential debhelper dpkg-dev lintian appstream librsvg2-bin
 )
 
 missing=()

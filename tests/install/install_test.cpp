@@ -3,15 +3,17 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <cstdlib>
+#include <array>
 #include <filesystem>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "support/installed_tree.h"
 #include "support/replay_runner.h"
 #include "support/temp_dir.h"
 
@@ -21,33 +23,26 @@ namespace {
 namespace fs = std::filesystem;
 using namespace vornak::test;
 
-// Every file the install puts under the prefix, and nothing more.
-const std::set<std::string> kInstalledFiles = {
-    "bin/vornak",
-    "bin/vornak-replay",
-    "share/applications/vornak.desktop",
-    "share/icons/hicolor/scalable/apps/vornak.svg",
-    "share/man/man6/vornak.6",
-};
+constexpr std::array kIconSizes = {16, 32, 48, 64, 128, 256};
 
-// The build tree this test belongs to: the one that built the program.
-fs::path build_dir() {
-  return fs::path(VORNAK_BINARY).parent_path();
+std::string icon_picture(int size) {
+  const std::string folder = std::to_string(size) + "x" + std::to_string(size);
+  return "share/icons/hicolor/" + folder + "/apps/" + kAppId + ".png";
 }
 
-std::optional<fs::path> find_on_path(std::string_view program) {
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-  for (;;) {
-    const auto colon = dirs.find(':');
-    const fs::path candidate = fs::path(dirs.substr(0, colon)) / program;
-    if (!candidate.parent_path().empty() && fs::is_regular_file(candidate) &&
-        ::access(candidate.c_str(), X_OK) == 0) {
-      return candidate;
-    }
-    if (colon == std::string_view::npos) return std::nullopt;
-    dirs.remove_prefix(colon + 1);
-  }
+// Every file the install puts under the prefix, and nothing more.
+std::set<std::string> installed_files() {
+  std::set<std::string> files = {
+      "bin/vornak",
+      "bin/vornak-replay",
+      "share/applications/" + kAppId + ".desktop",
+      "share/icons/hicolor/scalable/apps/" + kAppId + ".svg",
+      "share/man/man6/vornak.6",
+      "share/man/man6/vornak-replay.6",
+      "share/metainfo/" + kAppId + ".metainfo.xml",
+  };
+  for (const int size : kIconSizes) files.insert(icon_picture(size));
+  return files;
 }
 
 std::set<std::string> files_under(const fs::path& root) {
@@ -90,46 +85,10 @@ std::vector<std::string> split(std::string_view list, char separator) {
   return items;
 }
 
-// The manual page's sections in order: name → source text, with "\-" read as "-".
-std::vector<std::pair<std::string, std::string>> manual_sections(const fs::path& file) {
-  std::vector<std::pair<std::string, std::string>> sections;
-  for (std::string line : read_lines(file)) {
-    for (auto at = line.find("\\-"); at != std::string::npos; at = line.find("\\-", at)) {
-      line.erase(at, 1);
-    }
-    if (line.starts_with(".SH ")) {
-      std::string name = line.substr(4);
-      if (name.size() >= 2 && name.front() == '"' && name.back() == '"') {
-        name = name.substr(1, name.size() - 2);
-      }
-      sections.emplace_back(name, "");
-    } else if (!sections.empty()) {
-      sections.back().second += line + '\n';
-    }
-  }
-  return sections;
-}
+using Install = InstalledTree;
 
-class Install : public ::testing::Test {
- protected:
-  void SetUp() override {
-    ASSERT_TRUE(fs::exists(build_dir() / "CMakeCache.txt")) << build_dir();
-    const std::optional<fs::path> cmake = find_on_path("cmake");
-    ASSERT_TRUE(cmake) << "cmake is not on PATH";
-    const ProcessResult result =
-        run_process({cmake->string(), "--install", build_dir().string(), "--prefix", prefix_},
-                    work_.path(), {"DESTDIR"});
-    ASSERT_EQ(result.status, 0) << result.out << result.err;
-  }
-
-  fs::path installed(std::string_view name) const { return prefix_ / name; }
-
-  const TempDir work_;
-  const fs::path prefix_ = work_ / "prefix";
-};
-
-TEST_F(Install, PutsExactlyTheProgramsTheDesktopEntryTheIconAndTheManualUnderThePrefix) {
-  EXPECT_EQ(files_under(prefix_), kInstalledFiles);
+TEST_F(Install, PutsExactlyTheProgramsTheDesktopEntryTheIconsTheMetainfoAndTheManualPages) {
+  EXPECT_EQ(files_under(prefix_), installed_files());
 }
 
 TEST_F(Install, ProgramsAreExecutableFiles) {
@@ -162,10 +121,10 @@ TEST_F(Install, InstalledProgramWithoutADisplaySaysWhyAndExitsWithStatus1) {
 }
 
 TEST_F(Install, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
-  const auto keys = desktop_entry(installed("share/applications/vornak.desktop"));
+  const auto keys = desktop_entry(installed("share/applications/" + kAppId + ".desktop"));
   const std::vector<std::pair<std::string, std::string>> expected = {
       {"Type", "Application"}, {"Name", "Devor Vornak"}, {"Exec", "vornak"},
-      {"Icon", "vornak"},      {"Terminal", "false"},
+      {"Icon", kAppId},        {"Terminal", "false"},
   };
   for (const auto& [key, value] : expected) {
     const auto it = keys.find(key);
@@ -179,93 +138,34 @@ TEST_F(Install, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
         << category << " not in " << keys.at("Categories");
   }
   // The names it gives are the ones installed beside it.
-  EXPECT_TRUE(kInstalledFiles.contains("bin/" + keys.at("Exec")));
+  EXPECT_TRUE(installed_files().contains("bin/" + keys.at("Exec")));
   EXPECT_TRUE(
-      kInstalledFiles.contains("share/icons/hicolor/scalable/apps/" + keys.at("Icon") + ".svg"));
+      installed_files().contains("share/icons/hicolor/scalable/apps/" + keys.at("Icon") + ".svg"));
 }
 
 TEST_F(Install, DesktopEntryPassesTheValidator) {
   const std::optional<fs::path> validator = find_on_path("desktop-file-validate");
   if (!validator) GTEST_SKIP() << "desktop-file-validate is not installed";
   const ProcessResult result = run_process(
-      {validator->string(), installed("share/applications/vornak.desktop").string()}, work_.path());
+      {validator->string(), installed("share/applications/" + kAppId + ".desktop").string()},
+      work_.path());
   EXPECT_EQ(result.status, 0) << result.out << result.err;
   EXPECT_EQ(result.out + result.err, "");
 }
 
 TEST_F(Install, IconIsASquareScalableDrawing) {
-  const std::string svg = read_file(installed("share/icons/hicolor/scalable/apps/vornak.svg"));
+  const std::string svg =
+      read_file(installed("share/icons/hicolor/scalable/apps/" + kAppId + ".svg"));
   EXPECT_TRUE(svg.starts_with("<?xml version=\"1.0\""));
   EXPECT_NE(svg.find("<svg xmlns=\"http://www.w3.org/2000/svg\""), std::string::npos);
   EXPECT_NE(svg.find("viewBox=\"0 0 64 64\""), std::string::npos);
   EXPECT_TRUE(svg.ends_with("</svg>\n"));
 }
 
-TEST_F(Install, ManualPageHasItsSectionsInOrder) {
-  const fs::path page = installed("share/man/man6/vornak.6");
-  EXPECT_NE(read_file(page).find("\n.TH VORNAK 6 "), std::string::npos);
-  std::vector<std::string> names;
-  for (const auto& [name, text] : manual_sections(page)) names.push_back(name);
-  const std::vector<std::string> expected = {
-      "NAME",        "SYNOPSIS",    "DESCRIPTION", "KEYS",     "FILES",
-      "ENVIRONMENT", "EXIT STATUS", "DIAGNOSTICS", "SEE ALSO",
-  };
-  EXPECT_EQ(names, expected);
-}
-
-TEST_F(Install, ManualPageSectionsSayWhatTheyMust) {
-  std::map<std::string, std::string> sections;
-  for (auto& [name, text] : manual_sections(installed("share/man/man6/vornak.6"))) {
-    sections[name] = text;
+TEST_F(Install, IconPicturesAreOfTheirFoldersSize) {
+  for (const int size : kIconSizes) {
+    EXPECT_EQ(png_size(installed(icon_picture(size))), std::pair(size, size)) << size;
   }
-  const std::vector<std::pair<std::string, std::vector<std::string>>> expected = {
-      {"NAME", {"vornak - "}},
-      {"SYNOPSIS", {".B vornak\n"}},
-      {"DESCRIPTION",
-       {"Devor Vornak", "Responses menu", "Save responses", "Custom menu", "Exit Vornak",
-        "answ.dat"}},
-      {"KEYS", {"Enter",     "Ctrl+M",     "Left",       "Right",   "Home",   "End",
-                "Ctrl+Left", "Ctrl+Right", "Ctrl+End",   "Esc",     "Ctrl+U", "Backspace",
-                "Ctrl+H",    "Del",        "Ins",        "Ctrl+R",  "Tab",    "Ctrl+I",
-                "Alt+Enter", "Ctrl+C",     "Ctrl+Break", "*Break*", "255"}},
-      {"FILES",
-       {"answ.dat", "ANSW.DAT", "twelve", "comma", "double quotes", "Ctrl+Z", "carriage",
-        "line feed", "Input past end of file", "File not found"}},
-      {"ENVIRONMENT", {"COMSPEC", "/C", "/bin/sh -c", "echo off", "cls"}},
-      {"EXIT STATUS", {".B 0\n", ".B 1\n", "failure report", "display"}},
-      {"SEE ALSO", {"vornak-replay", "README"}},
-  };
-  for (const auto& [section, phrases] : expected) {
-    ASSERT_TRUE(sections.contains(section)) << section;
-    for (const std::string& phrase : phrases) {
-      EXPECT_NE(sections[section].find(phrase), std::string::npos)
-          << section << " lacks \"" << phrase << "\"";
-    }
-  }
-}
-
-TEST_F(Install, ManualPageFormatsWithoutWarnings) {
-  struct Formatter {
-    const char* program;
-    std::vector<std::string> options;
-  };
-  const std::vector<Formatter> formatters = {
-      {"groff", {"-man", "-Tutf8", "-ww", "-z"}},
-      {"mandoc", {"-Tlint"}},
-  };
-  bool any = false;
-  for (const auto& [program, options] : formatters) {
-    const std::optional<fs::path> path = find_on_path(program);
-    if (!path) continue;
-    any = true;
-    std::vector<std::string> argv = {path->string()};
-    argv.insert(argv.end(), options.begin(), options.end());
-    argv.push_back(installed("share/man/man6/vornak.6").string());
-    const ProcessResult result = run_process(argv, work_.path());
-    EXPECT_EQ(result.status, 0) << program << ": " << result.err;
-    EXPECT_EQ(result.out + result.err, "") << program;
-  }
-  if (!any) GTEST_SKIP() << "neither groff nor mandoc is installed";
 }
 
 }  // namespace
