@@ -1,0 +1,84 @@
+#include "host/speech/speechd_voice.h"
+
+#include <libspeechd.h>
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <utility>
+
+namespace vornak {
+
+struct SpeechdVoice::Queue {
+  std::atomic<State> state{State::Connecting};
+  std::mutex mutex;
+  std::condition_variable wake;
+  std::deque<std::string> texts;
+  bool stopping = false;
+};
+
+SpeechdVoice::SpeechdVoice() : queue_(std::make_shared<Queue>()) {
+  std::thread([queue = queue_] { speak(queue); }).detach();
+}
+
+SpeechdVoice::~SpeechdVoice() {
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->stopping = true;
+  }
+  queue_->wake.notify_one();
+}
+
+SpeechdVoice::State SpeechdVoice::state() const {
+  return queue_->state.load();
+}
+
+void SpeechdVoice::say(std::string text) {
+  if (text.empty()) return;
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->texts.push_back(std::move(text));
+  }
+  queue_->wake.notify_one();
+}
+
+void SpeechdVoice::speak(const std::shared_ptr<Queue>& queue) {
+  char* error = nullptr;
+  // The address comes from SPEECHD_ADDRESS or the user's default; the server is started
+  // if it is not running and may be.
+  SPDConnection* connection =
+      spd_open2("vornak", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+  if (connection == nullptr) {
+    std::fprintf(stderr, "vornak: no speech: %s\n",
+                 error != nullptr ? error : "speech-dispatcher is not reachable");
+    std::free(error);
+  }
+  queue->state = connection != nullptr ? State::Speaking : State::Silent;
+  std::unique_lock lock(queue->mutex);
+  for (;;) {
+    queue->wake.wait(lock, [&] { return queue->stopping || !queue->texts.empty(); });
+    if (queue->stopping) break;
+    std::string text = std::move(queue->texts.front());
+    queue->texts.pop_front();
+    if (connection == nullptr) continue;
+    lock.unlock();
+    // Messages are said whole and in order; a text of lower priority could be dropped by
+    // the next one.
+    const bool said = spd_say(connection, SPD_MESSAGE, text.c_str()) >= 0;
+    lock.lock();
+    if (!said) {
+      std::fprintf(stderr, "vornak: speech-dispatcher stopped taking text; speech is off\n");
+      spd_close(connection);
+      connection = nullptr;
+      queue->state = State::Silent;
+    }
+  }
+  lock.unlock();
+  if (connection != nullptr) spd_close(connection);
+}
+
+}  // namespace vornak

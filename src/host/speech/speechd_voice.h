@@ -1,0 +1,35 @@
+// A voice through speech-dispatcher. Everything that talks to it (opening the connection,
+// which may start the server, and each utterance) happens on a thread of its own, so the
+// program never waits for speech, not even at its end when a server has stopped answering.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vornak {
+
+class SpeechdVoice {
+ public:
+  // Starts connecting. A failure is one line on stderr; the voice then stays silent.
+  SpeechdVoice();
+  // Lets the speaking thread go; what it has not sent yet is dropped.
+  ~SpeechdVoice();
+  SpeechdVoice(const SpeechdVoice&) = delete;
+  SpeechdVoice& operator=(const SpeechdVoice&) = delete;
+
+  // Queues UTF-8 text to be said after what is queued already; empty text says nothing.
+  void say(std::string text);
+
+  enum class State : std::uint8_t { Connecting, Speaking, Silent };
+  State state() const;
+
+ private:
+  struct Queue;
+  // The speaking thread's whole life: connect, then say each text queued until told to stop.
+  static void speak(const std::shared_ptr<Queue>& queue);
+
+  std::shared_ptr<Queue> queue_;  // shared with the speaking thread, which may outlive us
+};
+
+}  // namespace vornak

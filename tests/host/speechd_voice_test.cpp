@@ -1,0 +1,87 @@
+// The voice through a real speech-dispatcher: every text reaches it, in order, without the
+// caller waiting; with no server to reach, one line on stderr and silence.
+#include "host/speech/speechd_voice.h"
+
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstring>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "support/speech_server.h"
+#include "support/temp_dir.h"
+
+namespace vornak {
+namespace {
+
+using namespace std::chrono_literals;
+
+// Waits until the voice knows whether it can speak.
+SpeechdVoice::State settled(const SpeechdVoice& voice) {
+  const auto until = std::chrono::steady_clock::now() + 10s;
+  while (voice.state() == SpeechdVoice::State::Connecting &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(10ms);
+  }
+  return voice.state();
+}
+
+TEST(SpeechdVoice, EveryTextReachesTheServerInOrder) {
+  test::SpeechServer server;
+  if (!server.started()) GTEST_SKIP() << "speech-dispatcher could not be started here";
+  test::ScopedEnv address("SPEECHD_ADDRESS", server.address().c_str());
+  SpeechdVoice voice;
+  voice.say("Enter Selection");
+  voice.say("");  // says nothing
+  voice.say("what do you want to ask the Vornak");
+  voice.say("will it rain");
+  EXPECT_EQ(settled(voice), SpeechdVoice::State::Speaking);
+  EXPECT_EQ(server.wait_for(3, 10s),
+            (std::vector<std::string>{"Enter Selection", "what do you want to ask the Vornak",
+                                      "will it rain"}));
+}
+
+TEST(SpeechdVoice, WithoutAServerOneLineOnStderrAndSilence) {
+  test::TempDir dir;
+  const std::string nowhere = "unix_socket:" + (dir / "no-server").string();
+  test::ScopedEnv address("SPEECHD_ADDRESS", nowhere.c_str());
+  testing::internal::CaptureStderr();
+  {
+    SpeechdVoice voice;
+    for (int i = 0; i < 100; ++i) voice.say("refused");
+    EXPECT_EQ(settled(voice), SpeechdVoice::State::Silent);
+  }
+  const std::string error = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(error.starts_with("vornak: no speech: ")) << error;
+  EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
+}
+
+TEST(SpeechdVoice, AServerThatNeverAnswersHoldsNothingUp) {
+  // A socket that takes the connection and never replies: the speaking thread waits for
+  // ever, and neither saying nor letting the voice go may wait with it.
+  test::TempDir dir;
+  const std::string path = (dir / "silent").string();
+  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(listener, 0);
+  sockaddr_un where{};
+  where.sun_family = AF_UNIX;
+  std::strncpy(where.sun_path, path.c_str(), sizeof where.sun_path - 1);
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
+  ASSERT_EQ(::listen(listener, 4), 0);
+  const std::string there = "unix_socket:" + path;
+  test::ScopedEnv address("SPEECHD_ADDRESS", there.c_str());
+  {
+    SpeechdVoice voice;
+    for (int i = 0; i < 1000; ++i) voice.say("what do you want to ask the Vornak");
+    EXPECT_EQ(voice.state(), SpeechdVoice::State::Connecting);
+  }
+  ::close(listener);
+}
+
+}  // namespace
+}  // namespace vornak
