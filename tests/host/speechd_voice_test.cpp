@@ -32,8 +32,9 @@ SpeechdVoice::State settled(const SpeechdVoice& voice) {
 }
 
 TEST(SpeechdVoice, EveryTextReachesTheServerInOrder) {
+  if (!test::SpeechServer::installed()) GTEST_SKIP() << "speech-dispatcher is not installed";
   test::SpeechServer server;
-  if (!server.started()) GTEST_SKIP() << "speech-dispatcher could not be started here";
+  ASSERT_TRUE(server.started()) << server.output();
   test::ScopedEnv address("SPEECHD_ADDRESS", server.address().c_str());
   SpeechdVoice voice;
   voice.say("Enter Selection");

@@ -19,6 +19,10 @@ constexpr const char* kModules = "/usr/lib/speech-dispatcher-modules";
 
 }  // namespace
 
+bool SpeechServer::installed() {
+  return ::access(kServer, X_OK) == 0;
+}
+
 SpeechServer::SpeechServer() : socket_(dir_ / "socket"), said_(dir_ / "said.txt") {
   // ALSA's null device: the module's audio opens and nothing sounds.
   dir_.write_file("conf/speechd.conf",
@@ -32,7 +36,7 @@ SpeechServer::SpeechServer() : socket_(dir_ / "socket"), said_(dir_ / "said.txt"
                       "\"\n"
                       "AddVoice \"en\" \"MALE1\" \"plain\"\n"
                       "GenericLanguage \"en\" \"english\" \"utf-8\"\n");
-  if (::access(kServer, X_OK) != 0) return;
+  if (!installed()) return;
   const std::string conf = (dir_ / "conf").string(), socket = socket_.string(),
                     logs = dir_.path().string();
   const char* argv[] = {kServer,  "-s", "-t",           "0",  "-C",         conf.c_str(), "-m",
@@ -49,7 +53,8 @@ SpeechServer::SpeechServer() : socket_(dir_ / "socket"), said_(dir_ / "said.txt"
     pid_ = -1;
     return;
   }
-  for (int i = 0; i < 200 && !started_; ++i) {
+  // Well over what it takes even on a loaded machine; the test fails after that.
+  for (int i = 0; i < 1200 && !started_; ++i) {
     started_ = std::filesystem::exists(socket_);
     if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(25));
   }
@@ -61,6 +66,10 @@ SpeechServer::~SpeechServer() {
   int status = 0;
   while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
   }
+}
+
+std::string SpeechServer::output() const {
+  return read_file(dir_ / "server.out");
 }
 
 std::vector<std::string> SpeechServer::said() const {

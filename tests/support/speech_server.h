@@ -21,7 +21,11 @@ class SpeechServer {
   SpeechServer(const SpeechServer&) = delete;
   SpeechServer& operator=(const SpeechServer&) = delete;
 
+  // Whether the server is installed, and whether it started.
+  static bool installed();
   bool started() const { return started_; }
+  // What the server printed (for a failure's message).
+  std::string output() const;
   // The value of SPEECHD_ADDRESS that reaches it.
   std::string address() const { return "unix_socket:" + socket_.string(); }
   // The texts said so far, in order (the module's own recoding aside).
