@@ -1,6 +1,9 @@
 // The text and number item rules on any line, from the start and from a place inside it.
 // Each result is compared with a model of the rule; a decimal number's value with the C
-// library's correctly rounded conversion of the same digits.
+// library's correctly rounded conversion of the same digits. Where the standard library
+// has floating-point from_chars, read_decimal, which the number rule converts its digits
+// with, is also checked against it on the line and on the digits the model collects.
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +14,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "presentation/float_text.h"
 #include "presentation/number_item.h"
 #include "presentation/text_item.h"
 
@@ -88,9 +92,37 @@ void check_text_list(std::string_view line) {
   FUZZ_CHECK(!"a list of items that never ends");
 }
 
+// --- Decimal texts ----------------------------------------------------------------------
+
+bool same_bits(float a, float b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// read_decimal reads what from_chars reads to the end, infinities and NaNs aside (the
+// number rule never hands it those), with the same result and float; it rejects the rest
+// and then leaves the float alone.
+void check_read_decimal([[maybe_unused]] std::string_view text) {
+#if defined(__cpp_lib_to_chars)
+  constexpr float kUntouched = 0.75f;
+  float expected = kUntouched, value = kUntouched;
+  const auto [end, expected_ec] = std::from_chars(text.data(), text.data() + text.size(), expected);
+  const std::errc ec = vornak::read_decimal(text, value);
+  const bool whole = end == text.data() + text.size() && expected_ec != std::errc::invalid_argument;
+  if (whole && text.find_first_of("iInN") != std::string_view::npos) return;
+  if (ec != (whole ? expected_ec : std::errc::invalid_argument) ||
+      !same_bits(value, ec == std::errc{} ? expected : kUntouched)) {
+    std::fprintf(stderr, "[%.*s]: read_decimal %d %a, from_chars %d %a\n",
+                 static_cast<int>(text.size()), text.data(), static_cast<int>(ec), value,
+                 static_cast<int>(expected_ec), expected);
+    FUZZ_CHECK(!"read_decimal differs from from_chars");
+  }
+#endif
+}
+
 // --- Number items ------------------------------------------------------------------------
 
 struct ModelNumber {
+  std::string digits;  // the decimal's characters as collected for strtof
   std::optional<NumberItemError::Kind> error;
   float value = 0;
   std::size_t next = 0;
@@ -172,6 +204,7 @@ ModelNumber model_number(std::string_view line, std::size_t start) {
     }
   }
   ModelNumber model;
+  model.digits = text;
   model.next = at;
   // strtof reads the same digits ("1e" and "1e-" as 1) and rounds them correctly.
   if (any_digit) {
@@ -215,12 +248,11 @@ ModelNumber model_number(std::string_view line, std::size_t start) {
   return model;
 }
 
-bool same_bits(float a, float b) {
-  return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 void check_number(std::string_view line, std::size_t start) {
   const ModelNumber model = model_number(line, start);
+  // Decimal-looking texts for read_decimal; from_chars takes no plus sign.
+  const std::string_view digits = model.digits;
+  check_read_decimal(digits.substr(!digits.empty() && digits.front() == '+' ? 1 : 0));
   try {
     const NumberItem item = vornak::parse_number_item(line, start);
     FUZZ_CHECK(!model.error.has_value());
@@ -243,6 +275,7 @@ void check_number(std::string_view line, std::size_t start) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
   const std::string_view line(reinterpret_cast<const char*>(bytes), size);
+  check_read_decimal(line);
   check_text(line, 0);
   check_number(line, 0);
   check_text_list(line);

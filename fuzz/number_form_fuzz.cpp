@@ -2,7 +2,10 @@
 // for the number its text spells. The form is checked against the rounding and layout rules
 // computed from the C library's exact decimal expansion, and read back with the number item
 // rule: the float read back prints the same (seven digits do not promise the same float).
+// Where the standard library has floating-point to_chars, the exact expansion the form is
+// made from is also checked against it.
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +16,7 @@
 #include <string_view>
 
 #include "fuzz_check.h"
+#include "presentation/float_text.h"
 #include "presentation/number_form.h"
 #include "presentation/number_item.h"
 
@@ -65,7 +69,24 @@ std::string expected_form(float value) {
   return form + " ";
 }
 
+// scientific_text is the text of to_chars, for every float.
+void check_scientific_text([[maybe_unused]] float value) {
+#if defined(__cpp_lib_to_chars)
+  char buffer[256];
+  const auto end = std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
+                                 std::chars_format::scientific, 120)
+                       .ptr;
+  const std::string text = vornak::scientific_text(value);
+  if (text != std::string_view(buffer, static_cast<std::size_t>(end - buffer))) {
+    std::fprintf(stderr, "%a: scientific_text \"%s\", to_chars \"%.*s\"\n",
+                 static_cast<double>(value), text.c_str(), static_cast<int>(end - buffer), buffer);
+    FUZZ_CHECK(!"scientific_text differs from to_chars");
+  }
+#endif
+}
+
 void check_value(float value) {
+  check_scientific_text(value);
   const std::string form = vornak::number_text(value);
   FUZZ_CHECK(form.size() >= 3 && form.size() <= 14);
   FUZZ_CHECK(form.front() == ' ' || form.front() == '-');

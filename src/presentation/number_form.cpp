@@ -1,11 +1,11 @@
 #include "presentation/number_form.h"
 
-#include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
+
+#include "presentation/float_text.h"
 
 namespace vornak {
 
@@ -20,20 +20,15 @@ struct Decimal {
 };
 
 Decimal round_to_seven_digits(float value) {
-  // A float widens exactly to a double, and 121 significant digits hold the exact decimal
-  // expansion of every float (none needs more than 112).
-  std::array<char, 160> buffer{};
-  const double exact = std::fabs(static_cast<double>(value));
-  const auto [end, ec] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), exact,
-                                       std::chars_format::scientific, 120);
-  (void)ec;
-  const std::string_view text(buffer.data(), static_cast<std::size_t>(end - buffer.data()));
-  // text is "d.ddd...e±xx".
+  const std::string text = scientific_text(std::fabs(value));
+  // text is "d.ddd...e±xx", the exact decimal expansion.
   const std::size_t e_at = text.find('e');
   std::string all(1, text[0]);
   all += text.substr(2, e_at - 2);
   int exponent = 0;
-  std::from_chars(text.data() + e_at + (text[e_at + 1] == '+' ? 2 : 1), end, exponent);
+  for (std::size_t at = e_at + 2; at < text.size(); ++at)
+    exponent = exponent * 10 + (text[at] - '0');
+  if (text[e_at + 1] == '-') exponent = -exponent;
 
   // Truncate to 7 digits, then round half away from zero by the eighth digit.
   std::string digits = all.substr(0, kSignificantDigits);

@@ -1,13 +1,14 @@
 #include "presentation/number_item.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
 #include <string>
 #include <system_error>
+
+#include "presentation/float_text.h"
 
 namespace vornak {
 
@@ -126,9 +127,7 @@ Scanned scan_decimal(std::string_view line, std::size_t at) {
     text += std::to_string(exponent_value);
   }
   float value = 0;
-  const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-  (void)ptr;
-  if (ec == std::errc::result_out_of_range) {
+  if (read_decimal(text, value) == std::errc::result_out_of_range) {
     // Too large or too small: which one follows from the place of the first digit.
     const std::int64_t signed_exponent = exponent_negative ? -exponent_value : exponent_value;
     const std::int64_t magnitude = static_cast<std::int64_t>(integer_digits) -

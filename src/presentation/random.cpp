@@ -1,7 +1,7 @@
 #include "presentation/random.h"
 
-#include <bit>
 #include <cstdint>
+#include <cstring>
 
 namespace vornak {
 
@@ -24,7 +24,10 @@ void seed_random(RandomState& random, const TimeOfDay& time) {
       ((time.hours * 60 + time.minutes) * 60 + time.seconds) * 100 + time.hundredths;
   // The count of hundredths is exact in a float; one division rounds it once.
   const float seconds = static_cast<float>(hundredths) / 100.0f;
-  const auto bits = std::bit_cast<std::uint64_t>(static_cast<double>(seconds));
+  const double widened = seconds;
+  static_assert(sizeof widened == sizeof(std::uint64_t));
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &widened, sizeof bits);  // a bit_cast that every standard library has
   const std::uint32_t word = static_cast<std::uint32_t>(((bits >> 48) ^ (bits >> 32)) & 0xFFFF);
   random.state = (random.state & 0xFF) | (word << 8);
 }
