@@ -51,6 +51,7 @@ TEST(SpeechdVoice, WithoutAServerOneLineOnStderrAndSilence) {
   test::TempDir dir;
   const std::string nowhere = "unix_socket:" + (dir / "no-server").string();
   test::ScopedEnv address("SPEECHD_ADDRESS", nowhere.c_str());
+  test::ScopedEnv no_spawning("SPEECHD_CMD", "/bin/false");  // no server of the machine's own
   testing::internal::CaptureStderr();
   {
     SpeechdVoice voice;
@@ -58,7 +59,7 @@ TEST(SpeechdVoice, WithoutAServerOneLineOnStderrAndSilence) {
     EXPECT_EQ(settled(voice), SpeechdVoice::State::Silent);
   }
   const std::string error = testing::internal::GetCapturedStderr();
-  EXPECT_TRUE(error.starts_with("vornak: no speech: ")) << error;
+  EXPECT_TRUE(error.starts_with("vornak: no speech: Error: Can't connect")) << error;
   EXPECT_EQ(std::count(error.begin(), error.end(), '\n'), 1) << error;
 }
 
@@ -76,6 +77,7 @@ TEST(SpeechdVoice, AServerThatNeverAnswersHoldsNothingUp) {
   ASSERT_EQ(::listen(listener, 4), 0);
   const std::string there = "unix_socket:" + path;
   test::ScopedEnv address("SPEECHD_ADDRESS", there.c_str());
+  test::ScopedEnv no_spawning("SPEECHD_CMD", "/bin/false");
   {
     SpeechdVoice voice;
     for (int i = 0; i < 1000; ++i) voice.say("what do you want to ask the Vornak");

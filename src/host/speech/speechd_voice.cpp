@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <deque>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <utility>
 
@@ -20,6 +21,26 @@ struct SpeechdVoice::Queue {
   std::deque<std::string> texts;
   bool stopping = false;
 };
+
+namespace {
+
+// The library's message, whose parts come on lines of their own, as one line.
+std::string one_line(const char* message) {
+  if (message == nullptr) return "speech-dispatcher is not reachable";
+  std::string line;
+  for (const char* c = message; *c != '\0'; ++c) {
+    const bool blank = *c == ' ' || *c == '\n' || *c == '\r' || *c == '\t';
+    if (!blank) {
+      line += *c;
+    } else if (!line.empty() && line.back() != ' ') {
+      line += ' ';
+    }
+  }
+  while (!line.empty() && line.back() == ' ') line.pop_back();
+  return line;
+}
+
+}  // namespace
 
 SpeechdVoice::SpeechdVoice() : queue_(std::make_shared<Queue>()) {
   std::thread([queue = queue_] { speak(queue); }).detach();
@@ -53,8 +74,7 @@ void SpeechdVoice::speak(const std::shared_ptr<Queue>& queue) {
   SPDConnection* connection =
       spd_open2("vornak", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
   if (connection == nullptr) {
-    std::fprintf(stderr, "vornak: no speech: %s\n",
-                 error != nullptr ? error : "speech-dispatcher is not reachable");
+    std::fprintf(stderr, "vornak: no speech: %s\n", one_line(error).c_str());
     std::free(error);
   }
   queue->state = connection != nullptr ? State::Speaking : State::Silent;
