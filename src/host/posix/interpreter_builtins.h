@@ -1,6 +1,7 @@
 // The exit's two command lines carried out as the command interpreter itself would, when no
 // interpreter is named: without COMSPEC, "echo off" prints nothing and "cls" clears the
-// screen, and neither starts a process (a stand-in such as /bin/sh knows neither).
+// screen, and neither starts a process. A POSIX shell would print "off" for the one and not
+// know the other.
 #pragma once
 
 #include <functional>
