@@ -3,18 +3,15 @@
 // saved. Whatever is saved must read back as the same twelve answers; an answer the save
 // refuses must be the first that neither way of writing gives back; answers that need no
 // quotes are written as they are; and every answer a file gives can be saved.
-#include <unistd.h>
 
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 
 #include "ball/answers.h"
 #include "fuzz_check.h"
@@ -23,6 +20,7 @@
 #include "responses/answer_reader.h"
 #include "responses/answers_file.h"
 #include "responses/file_problem.h"
+#include "scratch_directory.h"
 
 namespace {
 
@@ -127,24 +125,6 @@ void check_forms(const Twelve& texts) {
   }
 }
 
-// A directory of this process's own for saving on disk, removed when the fuzzer ends.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "save_fuzz_XXXXXX").string();
-    FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -165,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // Now and then the whole way, through the files on disk.
   if (content && size % 16 == 0) {
-    static const ScratchDirectory scratch;
+    static const ScratchDirectory scratch("save_fuzz");
     vornak::PosixFiles files(scratch.path());
     vornak::save_answers_file(files, table_of(texts));
     FUZZ_CHECK(vornak::read_answers_file(files) == texts);
