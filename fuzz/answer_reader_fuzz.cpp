@@ -1,7 +1,6 @@
 // The answers file's reader, fed the fuzzer's bytes as the file's content. The answers are
 // compared with a plain model of the file format, read through sources that hand the bytes
 // out in pieces of every size; reading must stop once the twelfth answer is complete.
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstddef>
@@ -12,7 +11,6 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "fuzz_check.h"
@@ -20,13 +18,14 @@
 #include "responses/answer_reader.h"
 #include "responses/answers_file.h"
 #include "responses/file_problem.h"
+#include "scratch_directory.h"
 
 namespace {
 
 using vornak::AnswerReader;
 using vornak::AnswersFileError;
-using vornak::FileReader;
 using vornak::FileProblem;
+using vornak::FileReader;
 
 // The file as the format describes it, read straight from the bytes.
 struct Model {
@@ -182,24 +181,6 @@ void check_reader(std::string_view file, const Model& model, std::size_t buffer_
   if (model.answers.size() < 12) FUZZ_CHECK(!reader.next_answer().has_value());
 }
 
-// A directory of this process's own for the on-disk reading, removed when the fuzzer ends.
-class ScratchDirectory {
- public:
-  ScratchDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "answer_fuzz_XXXXXX").string();
-    FUZZ_CHECK(::mkdtemp(pattern.data()) != nullptr);
-    path_ = pattern;
-  }
-  ~ScratchDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
-  }
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 template <typename Read>
 void check_twelve(const Model& model, Read read) {
   try {
@@ -234,7 +215,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
 
   // Now and then the same bytes as a file on disk.
   if (seed % 8 == 0) {
-    static const ScratchDirectory scratch;
+    static const ScratchDirectory scratch("answer_fuzz");
     const std::filesystem::path& directory = scratch.path();
     {
       std::ofstream out(directory / "answ.dat", std::ios::binary | std::ios::trunc);

@@ -78,6 +78,7 @@ void run_command(Console& console, std::string_view line) {
       throw RunFailure{ErrorCode::OutOfMemory, Site::RunCommand};
   }
   Display& display = console.display;
+  if (result.cleared_screen) display.clear_screen();
   print_command_output(display, result.output);
   if (display.cursor_row() == display.rows()) display.line_end();
 }

@@ -140,6 +140,8 @@ class SoundTickSink {
 struct CommandResult {
   enum class Status : std::uint8_t { Ran, CannotStart, NoMemory } status = Status::Ran;
   std::string output;  // everything the command printed, stdout and stderr in order
+  // The command cleared the screen (the interpreter's own "cls"), before its output.
+  bool cleared_screen = false;
 };
 
 // What can go wrong with a file, in the program's own few kinds.

@@ -2,6 +2,7 @@
 
 #include <new>
 
+#include "responses/answer_encoding.h"
 #include "responses/answer_reader.h"
 #include "responses/file_problem.h"
 
@@ -23,8 +24,7 @@ std::array<std::string, Answers::kSlots> read_answers_file(FileService& files) {
 std::string answers_file_content(const Answers& answers) {
   std::string content;
   for (int k = 1; k <= Answers::kSlots; ++k) {
-    content += answers.slot(k);
-    content += "\r\n";
+    if (!append_answer(content, answers.slot(k))) throw UnsavableAnswer{k};
   }
   return content;
 }

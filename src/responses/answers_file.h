@@ -19,11 +19,18 @@ inline constexpr std::string_view kAnswersFileName = "answ.dat";
 // holds fewer than twelve answers, OutOfMemory when an answer is too long for the memory left.
 std::array<std::string, Answers::kSlots> read_answers_file(FileService& files);
 
-// The bytes a save writes: slots 1 to 12, each followed by a carriage return and a line feed.
+// Thrown by a save when an answer has no form in the file (see answer_encoding.h).
+struct UnsavableAnswer {
+  int slot;  // the first such answer
+};
+
+// The bytes a save writes: slots 1 to 12, each in its form (plain or quoted) and followed by
+// a carriage return and a line feed. Throws UnsavableAnswer.
 std::string answers_file_content(const Answers& answers);
 
-// Replaces the answers file with the current answers, atomically. Throws AnswersFileError
-// (PermissionDenied, PathFileAccessError or DiskFull) and then has changed nothing.
+// Replaces the answers file with the current answers, atomically. Throws UnsavableAnswer
+// before anything is written, or AnswersFileError (PermissionDenied, PathFileAccessError or
+// DiskFull); either way it has changed nothing.
 void save_answers_file(FileService& files, const Answers& answers);
 
 }  // namespace vornak

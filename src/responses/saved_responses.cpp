@@ -5,17 +5,31 @@
 #include "flow/screens.h"
 #include "presentation/timing.h"
 #include "responses/answers_file.h"
+#include "responses/file_problem.h"
 
 namespace vornak {
 
-void show_file_problem(Console& console, FileProblem problem) {
+namespace {
+
+// An empty row and kBackToMenu below what was printed; one key, used up; a line end.
+void wait_to_return_to_menu(Console& console) {
   Display& display = console.display;
-  display.line_end();
-  display.print_text(file_problem_message(problem), true);
   display.print_text("", true);
   display.print_text(kBackToMenu, false);
   wait_any_key(console);
   display.line_end();
+}
+
+}  // namespace
+
+void show_file_problem(Console& console, std::string_view message) {
+  console.display.line_end();
+  console.display.print_text(message, true);
+  wait_to_return_to_menu(console);
+}
+
+std::string unsavable_answer_message(int slot) {
+  return "Response " + std::to_string(slot) + " cannot be saved";
 }
 
 void UseSavedResponses(ProgramState& state) {
@@ -27,7 +41,7 @@ void UseSavedResponses(ProgramState& state) {
       state.answers.set_slot(k, answers[static_cast<std::size_t>(k - 1)]);
     }
   } catch (const AnswersFileError& error) {
-    show_file_problem(state.console, error.problem);
+    show_file_problem(state.console, file_problem_message(error.problem));
     return;
   }
   // A style never set would draw black on black: show the classic ball instead.
@@ -44,13 +58,16 @@ void SaveResponses(ProgramState& state) {
   display.clear_screen();
   try {
     save_answers_file(console.host.files(), state.answers);
+  } catch (const UnsavableAnswer& unsavable) {
+    show_file_problem(console, unsavable_answer_message(unsavable.slot));
+    return;
   } catch (const AnswersFileError& error) {
-    show_file_problem(console, error.problem);
+    show_file_problem(console, file_problem_message(error.problem));
     return;
   }
   display.print_text("Answers saved for later use", true);
   display.print_text("Go to change response menu again to use the answers", true);
-  wait_any_key(console);
+  wait_to_return_to_menu(console);
 }
 
 }  // namespace vornak

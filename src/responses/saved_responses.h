@@ -2,15 +2,20 @@
 // saving the answers into it.
 #pragma once
 
+#include <string>
+#include <string_view>
+
 #include "presentation/console.h"
-#include "responses/file_problem.h"
 
 namespace vornak {
 
 inline constexpr std::string_view kBackToMenu = "Hit any key to return to the menu";
 
-// From the next row: an empty row, the problem's message, an empty row and kBackToMenu;
-// then waits for one key, which is used up.
-void show_file_problem(Console& console, FileProblem problem);
+// From the next row: an empty row, the message, an empty row and kBackToMenu; then waits
+// for one key, which is used up.
+void show_file_problem(Console& console, std::string_view message);
+
+// The message of an answer a save cannot write: "Response 5 cannot be saved".
+std::string unsavable_answer_message(int slot);
 
 }  // namespace vornak

@@ -7,6 +7,7 @@
 
 #include "flow/flow_testing.h"
 #include "host/posix/command_runner.h"
+#include "host/posix/interpreter_builtins.h"
 #include "support/picture_compare.h"
 #include "support/screen_text.h"
 #include "support/sim_run.h"
@@ -75,6 +76,32 @@ TEST(MainMenu, ExitCommandOutputShowsWhereTheClosingLeftTheCursor) {
   const Shot& shot = *run.final_shot;
   EXPECT_TRUE(shows_text(shot, 10, 12, "[/C|echo off]", 1)) << test::screen_dump(shot);
   EXPECT_TRUE(shows_text(shot, 11, 1, "[/C|cls]", 1)) << test::screen_dump(shot);
+}
+
+TEST(MainMenu, WithoutComspecTheExitLinesPrintNothingAndClsClearsTheScreen) {
+  const test::ScopedEnv no_comspec("COMSPEC", nullptr);
+  test::SimOptions options = at_noon();
+  options.command_runner = [](std::string_view line) { return run_host_command(line); };
+  const test::SimRun run = test::run_sim("x\n", options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.commands, (std::vector<std::string>{"echo off", "cls"}));
+  ASSERT_TRUE(run.final_shot);
+  EXPECT_EQ(run.final_shot->mode, 12);
+  const std::vector<std::uint8_t> cleared(run.final_shot->pixels.size(), 0);
+  EXPECT_EQ(run.final_shot->pixels, cleared) << test::screen_dump(*run.final_shot);
+}
+
+TEST(MainMenu, WithComspecTheExitPictureIsTheInterpretersAsBefore) {
+  // An interpreter that prints nothing and clears nothing leaves the closing picture.
+  const test::ScopedEnv comspec("COMSPEC", "/bin/true");
+  test::SimOptions options = at_noon();
+  options.command_runner = [](std::string_view line) { return run_host_command(line); };
+  const test::SimRun run = test::run_sim("x\n", options);
+  const test::SimRun quiet = test::run_sim("x\n", at_noon());
+  ASSERT_TRUE(run.final_shot);
+  ASSERT_TRUE(quiet.final_shot);
+  EXPECT_EQ(*run.final_shot, *quiet.final_shot);
+  EXPECT_TRUE(shows_text(*run.final_shot, 1, 1, kFarewell, 1));
 }
 
 TEST(MainMenu, AnInterpreterThatDoesNotExistEndsInTheFailureReport) {

@@ -96,6 +96,22 @@ TEST(RunCommand, OutputShowsAtTheCursor) {
   EXPECT_EQ(bench.display().cursor_column(), 6);
 }
 
+TEST(RunCommand, ACommandThatClearedTheScreenLeavesItClearedWithItsOutputAtTheTop) {
+  CommandResult cleared{CommandResult::Status::Ran, "after\n"};
+  cleared.cleared_screen = true;
+  Bench bench("", cleared);
+  bench.display().set_screen_mode(2);
+  bench.display().locate(20, 10);
+  bench.display().print_text("before", false);
+  run_command(bench.state.console, "cls");
+  const Shot shot = take_shot(bench.display().frame());
+  EXPECT_TRUE(shows_text(shot, 1, 1, "after", 1));
+  EXPECT_TRUE(blank_from(shot, 1, 6));
+  for (int row = 2; row <= 25; ++row) EXPECT_TRUE(blank_from(shot, row, 1)) << row;
+  EXPECT_EQ(bench.display().cursor_row(), 2);
+  EXPECT_EQ(bench.display().cursor_column(), 1);
+}
+
 TEST(RunCommand, LongOutputWrapsAtTheEdgeInsteadOfMovingFirst) {
   Bench bench("", CommandResult{CommandResult::Status::Ran, "abcdefghijklmno"});
   bench.display().set_screen_mode(2);

@@ -138,6 +138,17 @@ TEST(Replay, UsesComspecAndReportsAnInterpreterThatCannotStart) {
   EXPECT_TRUE(find_text(run.shots[1], "Hit any key to return to system"));
 }
 
+TEST(Replay, WithoutComspecTheExitLinesPrintNothingAndClsClearsTheScreen) {
+  const TempDir dir;
+  const ReplayRun run = run_replay(dir, "X\n", {}, {"COMSPEC"});
+  EXPECT_EQ(run.process.status, 0) << run.process.err;
+  EXPECT_EQ(run.transcript.back(), "END 0");
+  ASSERT_TRUE(run.final_shot);
+  EXPECT_EQ(run.final_shot->mode, 12);
+  const std::vector<std::uint8_t> cleared(run.final_shot->pixels.size(), 0);
+  EXPECT_EQ(run.final_shot->pixels, cleared) << screen_dump(*run.final_shot);
+}
+
 TEST(Replay, TheExitChoiceRunsBothCommandsThroughComspecInTheCurrentDirectory) {
   const TempDir dir;
   const auto interpreter =

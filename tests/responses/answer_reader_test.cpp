@@ -9,29 +9,13 @@
 #include <vector>
 
 #include "responses/file_problem.h"
+#include "support/string_source.h"
 
 namespace vornak {
 namespace {
 
 using namespace std::string_literals;
-
-// Serves `bytes` at most `piece` at a time; counts what it served.
-class StringSource : public FileReader {
- public:
-  StringSource(std::string bytes, std::size_t piece) : bytes_(std::move(bytes)), piece_(piece) {}
-  std::size_t read_some(std::span<char> buffer) override {
-    const std::size_t n = std::min({piece_, buffer.size(), bytes_.size() - served_});
-    std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(served_), n, buffer.begin());
-    served_ += n;
-    return n;
-  }
-  std::size_t served() const { return served_; }
-
- private:
-  std::string bytes_;
-  std::size_t piece_;
-  std::size_t served_ = 0;
-};
+using test::StringSource;
 
 // Every answer the bytes hold, up to the end of the data.
 std::vector<std::string> all_answers(const std::string& bytes, std::size_t piece,

@@ -53,6 +53,8 @@ TEST(ResponsesRoad, ChangeAllThenSaveThenUseTheSavedAnswers) {
   const Shot& saved = shot_at(run, "KEY");
   EXPECT_EQ(screen_row(saved, 1), "Answers saved for later use");
   EXPECT_EQ(screen_row(saved, 2), "Go to change response menu again to use the answers");
+  EXPECT_EQ(screen_row(saved, 3), "");
+  EXPECT_EQ(screen_row(saved, 4), "Hit any key to return to the menu");
 
   const Shot& ball = shot_at(run, "do you want to ask again (Y or N)");
   EXPECT_EQ(ball.mode, 12);
@@ -64,6 +66,26 @@ TEST(ResponsesRoad, ChangeAllThenSaveThenUseTheSavedAnswers) {
   const Shot& menu = shot_at(run, "Enter a letter", waits_at(run, "Enter a letter") - 1);
   EXPECT_EQ(menu.mode, 12);
   EXPECT_EQ(screen_row(menu, 5), "(E) Save responses");
+}
+
+TEST(ResponsesRoad, AQuotedAnswerWithACommaIsSavedAndReadBackInItsSlot) {
+  TempDir dir;
+  // The first answer typed between quotes, as the item rule asks for a comma; saved, read
+  // back with "A", and listed by "C".
+  const std::string script = "A\nB\n\"Maybe, maybe not\"\n" + twelve("Mine ").substr(7) +
+                             "0\n\n"
+                             "E\nx{NoEnter}\n"
+                             "A\nq\nN\n"
+                             "C\n0\n\n"
+                             "D\n\n";
+  const test::SimRun run = run_sim(script, in(dir));
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(run.script_exhausted);
+  EXPECT_TRUE(test::read_file(dir / "answ.dat").starts_with("\"Maybe, maybe not\"\r\nMine 2\r\n"));
+  // The list after reading the file back: slot 1 in mode 12, every later slot in its place.
+  const Shot& list = shot_at(run, "Which number would you like to change?", 1);
+  EXPECT_EQ(screen_row(list, 2), "Maybe, maybe not");
+  for (int k = 2; k <= 12; ++k) EXPECT_EQ(screen_row(list, 2 * k), "Mine " + std::to_string(k));
 }
 
 TEST(ResponsesRoad, AAWithoutAFileShowsFileNotFoundAndTheMenuAgain) {

@@ -136,8 +136,44 @@ TEST(SaveResponses, WritesTheFileAndSaysSoUntilAKey) {
   EXPECT_EQ(screen_row(shot, 1), "Answers saved for later use");
   EXPECT_EQ(screen_row(shot, 2), "Go to change response menu again to use the answers");
   EXPECT_EQ(screen_row(shot, 3), "");
+  EXPECT_EQ(screen_row(shot, 4), "Hit any key to return to the menu");
   EXPECT_EQ(screen_row(shot, 7), "") << "the screen was cleared first";
+  EXPECT_TRUE(bench.sim.transcript()[0].ends_with(" KEY"));
   EXPECT_TRUE(bench.console().keys.empty());
+  // The cursor stands after the line as it does after a problem's.
+  EXPECT_EQ(bench.display().cursor_row(), 5);
+}
+
+TEST(SaveResponses, WritesTheAnswersThatNeedItBetweenQuotes) {
+  FileBench bench("x{NoEnter}\n");
+  bench.state.answers.set_slot(2, "Maybe, maybe not");
+  bench.state.answers.set_slot(3, "  Blanks around  ");
+  bench.state.answers.set_slot(4, "say \"hi\"");
+  SaveResponses(bench.state);
+  std::string expected = bench.state.answers.slot(1) + "\r\n" +
+                         "\"Maybe, maybe not\"\r\n\"  Blanks around  \"\r\nsay \"hi\"\r\n";
+  for (int k = 5; k <= 12; ++k) expected += bench.state.answers.slot(k) + "\r\n";
+  EXPECT_EQ(test::read_file(bench.dir / "answ.dat"), expected);
+}
+
+TEST(SaveResponses, AnAnswerTheFileCannotHoldIsNamedAndNothingIsWritten) {
+  const struct {
+    int slot;
+    std::string answer;
+  } cases[] = {{3, std::string("a\0b", 3)}, {12, "end\x1a"}, {7, "\"quoted\", with a comma"}};
+  for (const auto& c : cases) {
+    FileBench bench("x{NoEnter}\n");
+    bench.dir.write_file("answ.dat", twelve_lines("Old "));
+    bench.state.answers.set_slot(c.slot, c.answer);
+    EXPECT_EQ(run_screen([&] { SaveResponses(bench.state); }), kReturned);
+    EXPECT_EQ(test::read_file(bench.dir / "answ.dat"), twelve_lines("Old "));
+    const Shot& shot = bench.sim.shots().at(0);
+    EXPECT_EQ(screen_row(shot, 1), "");
+    EXPECT_EQ(screen_row(shot, 2), "Response " + std::to_string(c.slot) + " cannot be saved");
+    EXPECT_EQ(screen_row(shot, 3), "");
+    EXPECT_EQ(screen_row(shot, 4), "Hit any key to return to the menu");
+    EXPECT_EQ(bench.state.answers.slot(c.slot), c.answer) << "the table keeps it";
+  }
 }
 
 TEST(SaveResponses, AFailedSaveShowsItsCauseAndChangesNothing) {

@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "host/posix/command_runner.h"
+#include "host/posix/interpreter_builtins.h"
 
 namespace vornak {
 
@@ -180,7 +180,7 @@ void SdlHost::detach_sound(SoundTickSink&) {
 
 CommandResult SdlHost::run_command(std::string_view line) {
   // The window stays alive while the command runs; closing it stops the command.
-  CommandResult result = run_command_line_while(line, [this] {
+  CommandResult result = run_host_command(line, [this] {
     handle_queued(nullptr);
     return closed_;
   });

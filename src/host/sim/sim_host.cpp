@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "host/posix/command_runner.h"
+#include "host/posix/interpreter_builtins.h"
 
 namespace vornak {
 namespace {
@@ -141,7 +141,7 @@ void SimHost::entry_started(const SoundEntry& entry) {
 CommandResult SimHost::run_command(std::string_view line) {
   commands_.emplace_back(line);
   if (options_.command_runner) return options_.command_runner(line);
-  return run_command_line(line);
+  return run_host_command(line);
 }
 
 void SimHost::restore_startup_display(const Frame& last) {

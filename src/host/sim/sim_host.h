@@ -21,7 +21,7 @@ namespace vornak {
 
 struct SimHostOptions {
   TimeOfDay clock{};  // the time of day at virtual time 0
-  // Runs command lines; the real interpreter when empty.
+  // Runs command lines; when empty, as the real host does (run_host_command).
   std::function<CommandResult(std::string_view)> command_runner;
   // Keep every shot in shots(); a long session that only hands them to the shot observer
   // turns this off so its memory stays flat.
