@@ -331,9 +331,15 @@ def entries(lines):
     return [tuple(map(int, line.split())) for line in lines]
 
 
-def same_notes(web, replay, label):
+def same_notes(web, replay, label, cut_after=None):
     """The same entries, frequency and length, in the same order; each entry that follows
-    its predecessor at once in the replay does so in the page too."""
+    its predecessor at once in the replay does so in the page too. A tune that the end
+    cuts short may get further in the page, whose computing takes real time: past the
+    replay's last entry, the page may have started a few more after tick `cut_after`."""
+    if cut_after is not None and len(web) > len(replay):
+        extra = web[len(replay):]
+        if len(extra) <= 3 and all(e[0] >= cut_after for e in extra):
+            web = web[:len(replay)]
     if [e[1:] for e in web] != [e[1:] for e in replay]:
         for n, (w, r) in enumerate(zip(web, replay)):
             if w[1:] != r[1:]:
@@ -367,9 +373,11 @@ def case_road(args, work):
             else:
                 type_line(page, line)
 
-        follow_road(session, replay, keys, args.keep, 'road', typing)
+        trace = follow_road(session, replay, keys, args.keep, 'road', typing)
+        # The exit's commands stop the closing tune.
+        last_prompt = int(trace[-2].split()[0])
         same_notes(entries(session.page.evaluate('window.vornakSound.entries')), replay.sound,
-                   'road')
+                   'road', cut_after=last_prompt)
         # The end: the last picture stays and "Start again" starts afresh.
         session.page.wait_for("!document.getElementById('again').hidden", what='Start again')
         session.page.evaluate("document.getElementById('again').click()")

@@ -30,8 +30,9 @@ void WebScreen::show(const Frame& frame, bool cursor_visible) {
     put({0, 0, frame.width, frame.height});
     return;
   }
+  // A blink: the cursor's cell once; a move: the old cell and the new.
   put(before.cursor);
-  put(wanted.cursor);
+  if (wanted.cursor != before.cursor) put(wanted.cursor);
 }
 
 void WebScreen::put(sdl_picture::Rect area) {

@@ -17,7 +17,8 @@
   const FULL_SCREEN = 1 << 18;
 
   const canvas = document.getElementById('screen');
-  const context = canvas.getContext('2d', {alpha: false});
+  // A canvas in memory: the picture changes a few cells at a time and is read back by tests.
+  const context = canvas.getContext('2d', {alpha: false, willReadFrequently: true});
   const startNote = document.getElementById('start');
   const stage = document.getElementById('stage');
   const typing = document.getElementById('typing');
@@ -46,9 +47,16 @@
   }
 
   // ---- The speaker: a square wave in an audio worklet, changes stamped with their ticks.
+  // While it has been silent for a while the audio context sleeps, so a page waiting at a
+  // prompt costs next to nothing; it wakes with the next tone and takes up the ticks' clock
+  // again from the program's start.
+  const SLEEP_AFTER_MS = 1000;
   const speaker = {
     context: null,
     node: null,
+    startMs: 0,
+    asleep: false,
+    sleepTimer: 0,
     async load() {
       if (!window.AudioContext || !window.AudioWorkletNode) return;
       try {
@@ -57,6 +65,7 @@
         this.node = new AudioWorkletNode(this.context, 'vornak-speaker',
                                          {numberOfInputs: 0, outputChannelCount: [1]});
         this.node.connect(this.context.destination);
+        this.sleep();
       } catch (error) {
         // Without a worklet (an insecure page, an old browser) the program runs silently
         // with the same timing: its ticks come from the clock, not from the audio.
@@ -67,24 +76,51 @@
     post(message) {
       if (this.node) this.node.port.postMessage(message);
     },
-    // The run starts now: tick 0 sounds SOUND_LATENCY_MS after `startMs`.
-    start(startMs) {
-      this.post({type: 'reset'});
+    // Tells the worklet the frame at which tick 0 sounds: SOUND_LATENCY_MS after the
+    // program's start, on the audio clock as it runs now.
+    fixOrigin() {
       const ctx = this.context;
-      if (!ctx) return;
-      const fix = () => {
-        const ahead = (SOUND_LATENCY_MS - (performance.now() - startMs)) / 1000;
-        const frame = Math.round((ctx.currentTime + ahead) * ctx.sampleRate);
-        this.post({type: 'origin', frame});
-      };
-      if (ctx.state === 'running') fix(); else ctx.resume().then(fix, () => {});
+      const ahead = (SOUND_LATENCY_MS - (performance.now() - this.startMs)) / 1000;
+      this.post({type: 'origin', frame: Math.round((ctx.currentTime + ahead) * ctx.sampleRate)});
+    },
+    wake() {
+      clearTimeout(this.sleepTimer);
+      if (!this.context || !this.asleep) return;
+      this.asleep = false;
+      this.context.resume().then(() => {
+        if (!this.asleep) this.fixOrigin();
+      }, () => {});
+    },
+    sleep() {
+      if (!this.context || this.asleep) return;
+      this.asleep = true;
+      this.post({type: 'pause'});
+      this.context.suspend().catch(() => {});
+    },
+    sleepLater() {
+      clearTimeout(this.sleepTimer);
+      this.sleepTimer = setTimeout(() => this.sleep(), SOUND_LATENCY_MS + SLEEP_AFTER_MS);
+    },
+    // The run starts now (called within the start key's event, which lets audio begin).
+    start(startMs) {
+      this.startMs = startMs;
+      this.post({type: 'reset'});
+      if (!this.context) return;
+      if (this.asleep) {
+        this.wake();
+      } else {
+        this.fixOrigin();
+      }
+      this.sleepLater();
     },
     sound(tick, frequency) {
       window.vornakSound.changes.push([tick, frequency]);
+      if (frequency !== 0) this.wake(); else this.sleepLater();
       this.post({type: 'tone', tick, frequency});
     },
     off() {
       this.post({type: 'off'});
+      this.sleepLater();
     },
     statistics() {
       if (!this.node) return Promise.resolve(null);

@@ -6,6 +6,7 @@
 // Messages: {type: 'origin', frame}   the frame of tick 0
 //           {type: 'tone', tick, frequency}
 //           {type: 'off'}             silence now, drop what is pending
+//           {type: 'pause'}           the context sleeps: no origin until it wakes
 //           {type: 'reset'}           a new run: silence, no origin yet, fresh statistics
 //           {type: 'statistics'}      answers how early the changes arrived
 'use strict';
@@ -105,6 +106,9 @@ class Speaker extends AudioWorkletProcessor {
         this.queue = [];
         this.wave.setFrequency(0);
         break;
+      case 'pause':
+        this.origin = null;
+        break;
       case 'reset':
         this.reset();
         break;
@@ -134,6 +138,10 @@ class Speaker extends AudioWorkletProcessor {
   process(inputs, outputs) {
     const out = outputs[0][0];
     if (!out) return true;
+    if (this.queue.length === 0 && this.wave.period === 0) {
+      out.fill(0);
+      return true;
+    }
     for (let i = 0; i < out.length; i++) {
       if (this.origin !== null) {
         const frame = currentFrame + i;
