@@ -19,7 +19,8 @@ if [[ ! -f "$build/CMakeCache.txt" ]]; then
   emcmake cmake -S "$root" --preset web -B "$build" \
     "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
 fi
-cmake --build "$build" -- -j "$(nproc 2>/dev/null || echo 2)" >/dev/null
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --build "$build" -- -j "$((jobs < 8 ? jobs : 8))" >/dev/null
 echo "vornak's page is in $build/site"
 
 if [[ "${1:-}" == serve ]]; then

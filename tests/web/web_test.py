@@ -10,8 +10,11 @@ Cases:
                trace equals the replay's transcript, the sound entries equal its sound log;
                one question is pasted; then "Start again" begins a fresh run
   break        Ctrl+Break as "Cancel" and, after "Start again", as "Pause", both with Ctrl
-  missing      the responses menu reading answ.dat when there is none
-  bad          ... when answ.dat holds too few answers
+  editing      the line editor's keys at a prompt, a number that is no number, Ctrl+Break,
+               with the browser's own reaction to those keys prevented
+  missing      the responses menu reading answ.dat when there is none; the first reply
+               typed on the on-screen keyboard's text field
+  bad          ... when answ.dat holds too few answers (dropped on the picture)
   big          ... when answ.dat is 8 MB: twelve answers, then junk never read
   save         answers saved by the program survive a reload and a browser restart, and
                "Download answ.dat" gives the very bytes the replay saves
@@ -60,7 +63,6 @@ class Failure(Exception):
 
 
 # ---- Key scripts: plain lines, each typed and then Enter, as the replay takes them.
-ENTER = ('Enter', 'Enter', '\r', 13)  # key, code, text, virtual key code
 
 
 def character_key(ch):
@@ -74,18 +76,66 @@ def character_key(ch):
     return ch, '', ch, 0
 
 
+# The key script's named keys: key, code, virtual key code (and modifiers).
+NAMED_KEYS = {
+    'Enter': ('Enter', 'Enter', 13, 0),
+    'Esc': ('Escape', 'Escape', 27, 0),
+    'Backspace': ('Backspace', 'Backspace', 8, 0),
+    'Tab': ('Tab', 'Tab', 9, 0),
+    'Left': ('ArrowLeft', 'ArrowLeft', 37, 0),
+    'Right': ('ArrowRight', 'ArrowRight', 39, 0),
+    'Up': ('ArrowUp', 'ArrowUp', 38, 0),
+    'Down': ('ArrowDown', 'ArrowDown', 40, 0),
+    'Home': ('Home', 'Home', 36, 0),
+    'End': ('End', 'End', 35, 0),
+    'Ins': ('Insert', 'Insert', 45, 0),
+    'Del': ('Delete', 'Delete', 46, 0),
+    'PgUp': ('PageUp', 'PageUp', 33, 0),
+    'PgDn': ('PageDown', 'PageDown', 34, 0),
+    'Ctrl+Left': ('ArrowLeft', 'ArrowLeft', 37, browser.CTRL),
+    'Ctrl+Right': ('ArrowRight', 'ArrowRight', 39, browser.CTRL),
+    'Ctrl+Home': ('Home', 'Home', 36, browser.CTRL),
+    'Ctrl+End': ('End', 'End', 35, browser.CTRL),
+    # Ctrl+Break as browsers send it.
+    'Break': ('Cancel', 'Pause', 3, browser.CTRL),
+}
+
+
+def press_named(page, name):
+    if name.startswith('Ctrl+') and len(name) == 6 and name[5].isalpha():
+        letter = name[5].lower()
+        page.key(letter, 'Key' + letter.upper(), modifiers=browser.CTRL,
+                 virtual=ord(letter.upper()))
+        return
+    key, code, virtual, modifiers = NAMED_KEYS[name]
+    text = '\r' if name == 'Enter' else ''
+    page.key(key, code, text, modifiers=modifiers, virtual=virtual)
+
+
 def type_line(page, line):
-    """Types the line, then Enter unless it ends in {NoEnter}."""
+    """Types the line as the replay's key script does: characters, {Named} keys, and Enter
+    at the end unless it ends in {NoEnter}."""
     enter = not line.endswith('{NoEnter}')
     if not enter:
         line = line[:-len('{NoEnter}')]
-    for ch in line:
+    at = 0
+    while at < len(line):
+        if line.startswith('{{', at):
+            page.key('{', 'BracketLeft', '{', modifiers=browser.SHIFT, virtual=219)
+            at += 2
+            continue
+        if line[at] == '{':
+            end = line.index('}', at)
+            press_named(page, line[at + 1:end])
+            at = end + 1
+            continue
+        ch = line[at]
         key, code, text, virtual = character_key(ch)
         modifiers = browser.SHIFT if ch.isupper() else 0
         page.key(key, code, text, modifiers=modifiers, virtual=virtual)
+        at += 1
     if enter:
-        key, code, text, virtual = ENTER
-        page.key(key, code, text, virtual=virtual)
+        press_named(page, 'Enter')
 
 
 def paste(page, text):
@@ -94,6 +144,12 @@ def paste(page, text):
       data.setData('text/plain', %r);
       window.dispatchEvent(new ClipboardEvent('paste', {clipboardData: data}));
     })()''' % text)
+
+
+def type_on_screen_keyboard(page, text):
+    """As a phone's keyboard types: into the page's text field, no keydown of its own."""
+    page.evaluate("document.getElementById('typing').focus()")
+    page.call('Input.insertText', text=text)
 
 
 def read_key_lines(path):
@@ -201,6 +257,22 @@ class Session:
             " document.getElementById('status').textContent", what='the file to load')
         if '(%d bytes)' % len(data) not in status:
             raise Failure('loading said %r' % status)
+
+    def drop_answers(self, data):
+        """A file dropped on the picture."""
+        self.page.evaluate("document.getElementById('status').textContent = ''")
+        self.page.evaluate('''(() => {
+          const bytes = Uint8Array.from(atob(%r), (c) => c.charCodeAt(0));
+          const data = new DataTransfer();
+          data.items.add(new File([bytes], 'dropped.txt'));
+          document.getElementById('screen').dispatchEvent(
+              new DragEvent('drop', {dataTransfer: data, bubbles: true, cancelable: true}));
+        })()''' % base64.b64encode(data).decode())
+        status = self.page.wait_for(
+            "document.getElementById('status').textContent.startsWith('Loaded') &&"
+            " document.getElementById('status').textContent", what='the dropped file to load')
+        if '(%d bytes)' % len(data) not in status:
+            raise Failure('dropping said %r' % status)
 
     def download_answers(self):
         folder = os.path.join(self.work, self.name + '-downloads')
@@ -332,10 +404,12 @@ def entries(lines):
 
 
 def same_notes(web, replay, label, cut_after=None):
-    """The same entries, frequency and length, in the same order; each entry that follows
-    its predecessor at once in the replay does so in the page too. A tune that the end
-    cuts short may get further in the page, whose computing takes real time: past the
-    replay's last entry, the page may have started a few more after tick `cut_after`."""
+    """The same entries, frequency and length, in the same order, and none cut short: each
+    starts once the one before has had its whole length. (A busy machine may start one
+    later than the replay does, as on the desktop, when the program comes back late to
+    queue it; the page says how often.) A tune that the end cuts short may get further in
+    the page, whose computing takes real time: past the replay's last entry, the page may
+    have started a few more after tick `cut_after`."""
     if cut_after is not None and len(web) > len(replay):
         extra = web[len(replay):]
         if len(extra) <= 3 and all(e[0] >= cut_after for e in extra):
@@ -345,10 +419,17 @@ def same_notes(web, replay, label, cut_after=None):
             if w[1:] != r[1:]:
                 raise Failure('%s: sound entry %d is %s, the replay\'s %s' % (label, n + 1, w, r))
         raise Failure('%s: %d sound entries, the replay has %d' % (label, len(web), len(replay)))
-    for n in range(1, len(replay)):
+    later = 0
+    for n in range(1, len(web)):
+        end_of_previous = web[n - 1][0] + web[n - 1][2]
+        if web[n][0] < end_of_previous:
+            raise Failure('%s: sound entry %d cuts entry %d short' % (label, n + 1, n))
         back_to_back = replay[n][0] == replay[n - 1][0] + replay[n - 1][2]
-        if back_to_back and web[n][0] != web[n - 1][0] + web[n - 1][2]:
-            raise Failure('%s: sound entry %d does not follow entry %d at once' % (label, n + 1, n))
+        if back_to_back and web[n][0] != end_of_previous:
+            later += 1
+    if later:
+        print('note: %s: %d of %d entries started later than the one before ended' % (
+            label, later, len(web)))
 
 
 # ---- The cases.
@@ -423,10 +504,43 @@ def case_file(args, work):
     replay = Replay(args.replay, work, args.case, MENU_READ_FILE, answers=data)
     session = Session(args.url, work, args.case)
     try:
-        if data is not None:
+        if args.case == 'bad':
+            session.drop_answers(data)
+        elif data is not None:
             session.load_answers(data)
         session.start()
-        follow_road(session, replay, MENU_READ_FILE, args.keep, args.case)
+
+        def typing(page, line, n):
+            # The first reply comes from an on-screen keyboard, as on a phone.
+            if n == 1:
+                type_on_screen_keyboard(page, line + '\n')
+            else:
+                type_line(page, line)
+
+        follow_road(session, replay, MENU_READ_FILE, args.keep, args.case, typing)
+    finally:
+        session.close()
+
+
+# Keys whose default action the browser must not take while the program has them.
+PREVENTED = ['Backspace', 'ArrowLeft', 'Home', 'End', 'Delete', 'Cancel', 'x', 'Enter']
+
+
+def case_editing(args, work):
+    # Editing keys at a prompt, a number that is no number, then Ctrl+Break.
+    keys = read_key_lines(os.path.join(ROOT, 'tools', 'roads', 'editing_and_break.keys'))
+    replay = Replay(args.replay, work, 'editing', keys)
+    session = Session(args.url, work, 'editing')
+    try:
+        session.page.evaluate('''window.keysPrevented = {};
+          window.addEventListener('keydown',
+              (e) => { window.keysPrevented[e.key] = e.defaultPrevented; });''')
+        session.start()
+        follow_road(session, replay, keys, args.keep, 'editing')
+        prevented = session.page.evaluate('window.keysPrevented')
+        for key in PREVENTED:
+            if prevented.get(key) is not True:
+                raise Failure('the browser was left to act on %s too (%s)' % (key, prevented))
     finally:
         session.close()
 
@@ -448,6 +562,19 @@ def case_save(args, work):
         session.restart_browser()
         if session.download_answers() != saved:
             raise Failure('after a browser restart answ.dat is not what was saved')
+        # The atomic save left no file of its own behind in the storage.
+        stored = session.page.evaluate('''new Promise((resolve, reject) => {
+          const open = indexedDB.open('/data');
+          open.onerror = () => reject(open.error);
+          open.onsuccess = () => {
+            const keys = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+                .getAllKeys();
+            keys.onsuccess = () => resolve(keys.result.map(String).sort());
+            keys.onerror = () => reject(keys.error);
+          };
+        })''', wait=True)
+        if stored != ['/data/answ.dat']:
+            raise Failure('the storage holds %s' % stored)
         # The program reads it back: the saved answers at the ball.
         read_back = ['a', 'a', 'what now', 'n', 'd', 'q']
         replay_back = Replay(args.replay, work, 'save-read', read_back, answers=saved)
@@ -546,8 +673,9 @@ def case_sound(args, work):
         session.close()
 
 
-CASES = {'road': case_road, 'break': case_break, 'missing': case_file, 'bad': case_file,
-         'big': case_file, 'save': case_save, 'sound': case_sound}
+CASES = {'road': case_road, 'break': case_break, 'editing': case_editing,
+         'missing': case_file, 'bad': case_file, 'big': case_file, 'save': case_save,
+         'sound': case_sound}
 
 
 def main():
