@@ -55,7 +55,6 @@ FROZEN_DATE = '''
 })();
 '''
 PICTURE_TIMEOUT = 10  # s for the canvas to show what the replay shows, once the prompt is up
-TICKS_PER_SECOND = 1193180 / 2048
 
 
 class Failure(Exception):
