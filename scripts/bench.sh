@@ -6,6 +6,7 @@
 #   replay         vornak-replay on whole sessions, against their virtual duration
 #   window         vornak under Xvfb: start-up to the first picture, idle CPU at the menu
 #   memory         peak RSS of vornak to the menu and of vornak-replay for a session
+#   web            the web page in headless Chromium: size, start, idle CPU, sound timing
 # VORNAK_BENCH_NO_WRITE=1 leaves BENCHMARKS.md alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -147,6 +148,26 @@ table=$results/figures.md
   echo "| Peak RSS of vornak-replay, classic road | $classic_mb MiB | < 50 MiB | $(met "$classic_mb" "<" 50) |"
   echo "| Peak RSS of vornak-replay, exit road | $exit_mb MiB | < 50 MiB | $(met "$exit_mb" "<" 50) |"
 } >"$table"
+
+# The web page in headless Chromium (tools/bench_web.py): its size, its start, its idle
+# CPU and how early the speaker's changes reach the audio worklet.
+say "== web page (about 40 s)"
+web_results=$results/web.txt
+if bash "$root/scripts/web.sh" >"$results/web-build.txt" 2>&1 &&
+  /usr/bin/python3 "$root/tools/bench_web.py" "$root/build-web/site" "$repetitions" \
+    >"$web_results" 2>"$results/web.err"; then
+  web() { awk -v n="$1" '$1 == n { print $2 }' "$web_results"; }
+  kb() { calc "$1 / 1024" 1; }
+  web_gzip_kb=$(kb "$(web wasm_js_gzip_bytes)")
+  {
+    echo "| Web page: vornak.wasm + vornak.js, gzip -9 | $web_gzip_kb KB ($(kb "$(web wasm_js_bytes)") KB as is; the whole page $(kb "$(web site_gzip_bytes)") KB gzip) | ≤ 150 KB | $(met "$web_gzip_kb" "<" 150.001) |"
+    echo "| Web page: navigation to the first picture after the start key, sent as the note comes up (median) | $(web first_picture_ms) ms (the note at $(web ready_ms) ms; key to picture $(web key_to_picture_ms) ms) | ≤ 300 ms | $(met "$(web first_picture_ms)" "<" 300.001) |"
+    echo "| Web page: the browser's CPU, all processes, at the main menu prompt, share of one core | $(web idle_cpu_percent) % over $(web idle_seconds) s (a bare page blinking the same cursor: $(web blink_cpu_percent) %) | ≤ 1 % | $(met "$(web idle_cpu_percent)" "<" 1.001) |"
+    echo "| Web page: the title's frequency changes reaching the worklet after their sample | $(web sound_late) of $(web sound_changes) (latest $(web sound_latest_ms) ms; smallest margin $(web sound_margin_ms) ms; every change sounds $(web sound_latency_ms) ms after its tick) | 0 | $(met "$(web sound_late)" "<" 1) |"
+  } >>"$table"
+else
+  say "web measurements failed: $(tail -n 5 "$results/web-build.txt" "$results/web.err" 2>/dev/null)"
+fi
 
 echo
 cat "$table"

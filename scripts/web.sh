@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Builds vornak's web page into build-web/site/ (index.html, the page's script and style,
+# the speaker's audio worklet, vornak.js and vornak.wasm) with Debian's emscripten.
+#   bash scripts/web.sh              build
+#   bash scripts/web.sh serve [PORT] build, then serve it on http://127.0.0.1:PORT/ (8000)
+# The page works from any static web server; it needs http (a file:// page may not load
+# its wasm or its worklet).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${VORNAK_WEB_BUILD_DIR:-$root/build-web}
+
+bash "$root/scripts/deps.sh"
+# emscripten's tools run on node and need Debian's node modules (acorn) whichever node is
+# first on PATH; its own frozen cache must be used as it is.
+export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
+unset EM_CACHE
+if [[ ! -f "$build/CMakeCache.txt" ]]; then
+  # emcmake's own emulator line asks node for a flag today's node refuses.
+  emcmake cmake -S "$root" --preset web -B "$build" \
+    "-DCMAKE_CROSSCOMPILING_EMULATOR=$(command -v node);--no-experimental-fetch" >/dev/null
+fi
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake --build "$build" -- -j "$((jobs < 8 ? jobs : 8))" >/dev/null
+echo "vornak's page is in $build/site"
+
+if [[ "${1:-}" == serve ]]; then
+  port=${2:-8000}
+  echo "Serving it on http://127.0.0.1:$port/ (Ctrl+C stops)"
+  cd "$build/site"
+  exec /usr/bin/python3 -m http.server --bind 127.0.0.1 "$port"
+fi

@@ -1,0 +1,130 @@
+#include "host/web/web_host.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "cp437/cp437.h"
+#include "host/web/web_clock.h"
+#include "host/web/web_page.h"
+
+namespace vornak {
+
+namespace {
+
+constexpr Cycles kBlinkCycles = kTimerHz * 27 / 100;  // the cursor's half period, 0.27 s
+constexpr Cycles kBusyPresentCycles = kTimerHz / 60;  // one display refresh
+
+// Code page 437 text as UTF-8, for the page's strings.
+std::string utf8_from_cp437(std::string_view text) {
+  std::string out;
+  for (char byte : text) {
+    const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+}  // namespace
+
+Cycles WebHost::now() {
+  return cycles_from_milliseconds(web_page::elapsed_ms());
+}
+
+TimeOfDay WebHost::time_of_day() {
+  return web_page::time_of_day();
+}
+
+bool WebHost::cursor_visible(const Frame& frame, Cycles t) {
+  const CursorOverlay& c = frame.cursor;
+  if (c.shape == CursorShape::None) return false;
+  const CursorOverlay& b = blink_cursor_;
+  if (c.shape != b.shape || c.x != b.x || c.y != b.y || frame.version != blink_version_) {
+    blink_cursor_ = c;
+    blink_version_ = frame.version;
+    blink_start_ = t;
+  }
+  return ((t - blink_start_) / kBlinkCycles) % 2 == 0;
+}
+
+Cycles WebHost::next_blink(const Frame& frame, Cycles t) const {
+  if (frame.cursor.shape == CursorShape::None) return kForever;
+  return blink_start_ + ((t - blink_start_) / kBlinkCycles + 1) * kBlinkCycles;
+}
+
+void WebHost::present(const Frame& frame, Cycles t) {
+  screen_.show(frame, cursor_visible(frame, t));
+}
+
+void WebHost::wait(const Frame& frame, Cycles deadline) {
+  speaker_.catch_up(now());
+  present(frame, now());
+  while (!web_page::has_key()) {
+    const Cycles t = now();
+    if (t >= deadline) break;
+    Cycles until = std::min(deadline, next_blink(frame, t));
+    // While music plays the program follows the player tick by tick.
+    if (speaker_.playing()) until = std::min(until, (t / kSoundTickCycles + 1) * kSoundTickCycles);
+    web_page::wait_for_event(milliseconds_until(until - t));
+    const bool advanced = speaker_.catch_up(now());
+    present(frame, now());
+    if (advanced) break;
+  }
+}
+
+void WebHost::present_while_busy(const Frame& frame) {
+  const Cycles t = now();
+  speaker_.catch_up(t);
+  if (t - last_busy_present_ < kBusyPresentCycles) return;
+  last_busy_present_ = t;
+  present(frame, t);
+  // The canvas shows only once the page has the thread back.
+  web_page::yield_to_browser();
+}
+
+std::optional<KeyEvent> WebHost::take_key() {
+  return web_page::take_key();
+}
+
+void WebHost::input_wait_begins(const InputWait& wait, const Frame&) {
+  std::string line = std::to_string(now() / kSoundTickCycles);
+  if (wait.kind == InputWait::Kind::Prompt) {
+    line += ' ' + std::to_string(wait.row) + ' ' + std::to_string(wait.column) + ' ';
+    line += utf8_from_cp437(wait.prompt);
+  } else {
+    line += " KEY";
+  }
+  web_page::trace(line);
+}
+
+void WebHost::attach_sound(SoundTickSink& sink) {
+  speaker_.attach(sink);
+  sink.set_listener(this);
+}
+
+void WebHost::detach_sound(SoundTickSink& sink) {
+  sink.set_listener(nullptr);
+  speaker_.detach();
+}
+
+void WebHost::entry_started(const SoundEntry& entry) {
+  web_page::log_sound_entry(std::to_string(speaker_.tick()) + ' ' +
+                            std::to_string(entry.frequency) + ' ' + std::to_string(entry.duration));
+}
+
+void WebHost::restore_startup_display(const Frame& last) {
+  // The last picture stays on the page; the sound stops with the program.
+  screen_.show(last, false);
+  speaker_.stop();
+}
+
+}  // namespace vornak

@@ -1,0 +1,43 @@
+// The page around the program: the few calls the web host makes into the page's script
+// (src/host/web/page/page.js), which owns the canvas, the key queue, the timers and the
+// speaker's audio worklet.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "host/host.h"
+
+namespace vornak::web_page {
+
+// Milliseconds since the program started (the start key), from performance.now().
+double elapsed_ms();
+// The local time of day, from Date.
+TimeOfDay time_of_day();
+
+// Suspends the program until a key or typed text arrives or `ms` milliseconds pass.
+void wait_for_event(double ms);
+// Lets the browser draw and deliver events, then goes on at once.
+void yield_to_browser();
+
+bool has_key();
+std::optional<KeyEvent> take_key();
+
+// Puts the part (x, y, w, h) of an RGBA picture of width * height pixels on the canvas,
+// sizing the canvas to the picture first.
+void show_picture(std::span<const std::uint32_t> rgba, int width, int height, int x, int y, int w,
+                  int h);
+
+// The speaker sounds `frequency` (0: silence) from sound tick `tick` on.
+void sound_from_tick(std::int64_t tick, std::uint32_t frequency);
+// Silence at once; stamped changes not yet sounded are dropped.
+void sound_off();
+
+// One line of window.vornakTrace (UTF-8).
+void trace(std::string_view line);
+// One line of the page's sound log, in the replay's --sound-log form (UTF-8).
+void log_sound_entry(std::string_view line);
+
+}  // namespace vornak::web_page

@@ -1,0 +1,212 @@
+"""Headless Chromium driven over the DevTools protocol, and a static web server: what the
+browser tests of the web page need, on Debian's chromium and python3-websocket alone.
+
+Run with /usr/bin/python3: another python3 first on PATH may not see Debian's module.
+"""
+
+import base64
+import functools
+import http.server
+import json
+import os
+import re
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+import urllib.request
+
+import websocket
+
+
+class BrowserError(Exception):
+    pass
+
+
+class StaticServer:
+    """Serves a folder on 127.0.0.1 at a free port, as any static server would: no special
+    headers."""
+
+    def __init__(self, folder):
+        handler = functools.partial(_QuietHandler, directory=folder)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
+        self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
+        self.thread.start()
+
+    def close(self):
+        self.httpd.shutdown()
+        self.httpd.server_close()
+
+
+class _QuietHandler(http.server.SimpleHTTPRequestHandler):
+    extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
+                          **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
+
+    def log_message(self, *args):
+        pass
+
+
+# DevTools modifier bits.
+ALT, CTRL, META, SHIFT = 1, 2, 4, 8
+
+
+class Chromium:
+    """One headless Chromium with a profile folder of its own (kept across restart())."""
+
+    def __init__(self, profile=None, width=1024, height=768):
+        self.profile = profile or tempfile.mkdtemp(prefix='vornak-chromium-')
+        self.own_profile = profile is None
+        self.size = (width, height)
+        self.process = None
+        self.launch()
+
+    def launch(self):
+        binary = shutil.which('chromium') or shutil.which('chromium-browser')
+        if binary is None:
+            raise BrowserError('chromium is not on PATH (scripts/deps.sh installs it)')
+        args = [binary, '--headless=new', '--remote-debugging-port=0',
+                '--remote-allow-origins=*', '--user-data-dir=' + self.profile,
+                '--no-first-run', '--no-default-browser-check', '--disable-extensions',
+                '--disable-background-networking', '--disable-component-update',
+                '--disable-sync', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+                '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
+                '--disable-backgrounding-occluded-windows',
+                '--window-size=%d,%d' % self.size, 'about:blank']
+        if os.geteuid() == 0:
+            args.insert(1, '--no-sandbox')  # Chromium refuses to run as root otherwise
+        env = dict(os.environ, TZ='UTC')
+        self.process = subprocess.Popen(args, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.PIPE, env=env)
+        self.port = self._read_port()
+        threading.Thread(target=self._drain, daemon=True).start()
+
+    def _read_port(self):
+        deadline = time.monotonic() + 30
+        seen = []
+        while time.monotonic() < deadline:
+            line = self.process.stderr.readline()
+            if not line:
+                break
+            text = line.decode(errors='replace')
+            seen.append(text)
+            match = re.search(r'DevTools listening on ws://[^:]+:(\d+)/', text)
+            if match:
+                return int(match.group(1))
+        self.process.kill()
+        raise BrowserError('chromium did not start:\n' + ''.join(seen[-20:]))
+
+    def _drain(self):
+        for _ in self.process.stderr:
+            pass
+
+    def page(self):
+        """The first tab, as a DevTools session."""
+        with urllib.request.urlopen('http://127.0.0.1:%d/json/list' % self.port) as r:
+            targets = json.load(r)
+        for target in targets:
+            if target.get('type') == 'page':
+                return Page(target['webSocketDebuggerUrl'])
+        raise BrowserError('chromium has no tab')
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self.process.terminate()
+            try:
+                self.process.wait(10)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
+
+    def restart(self):
+        self.stop()
+        self.launch()
+
+    def close(self):
+        self.stop()
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Page:
+    """A DevTools session with one tab."""
+
+    def __init__(self, url):
+        self.ws = websocket.create_connection(url, timeout=60, suppress_origin=True)
+        self.next_id = 0
+        self.events = []
+        self.call('Page.enable')
+        self.call('Runtime.enable')
+
+    def call(self, method, **params):
+        self.next_id += 1
+        ident = self.next_id
+        self.ws.send(json.dumps({'id': ident, 'method': method, 'params': params}))
+        while True:
+            message = json.loads(self.ws.recv())
+            if message.get('id') == ident:
+                if 'error' in message:
+                    raise BrowserError('%s: %s' % (method, message['error']))
+                return message.get('result', {})
+            if 'method' in message:
+                self.events.append(message)
+
+    def evaluate(self, expression, wait=False):
+        result = self.call('Runtime.evaluate', expression=expression, returnByValue=True,
+                           awaitPromise=wait)
+        if 'exceptionDetails' in result:
+            details = result['exceptionDetails']
+            text = details.get('exception', {}).get('description') or details.get('text')
+            raise BrowserError('%s: %s' % (expression[:60], text))
+        return result['result'].get('value')
+
+    def wait_for(self, expression, timeout=30, what=None, pause=0.02):
+        """Polls `expression` until it is truthy; returns its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise BrowserError('timed out waiting for %s' % (what or expression))
+            time.sleep(pause)
+
+    def before_scripts(self, source):
+        self.call('Page.addScriptToEvaluateOnNewDocument', source=source)
+
+    def navigate(self, url):
+        self.call('Page.navigate', url=url)
+
+    def reload(self):
+        self.call('Page.reload', ignoreCache=False)
+
+    def viewport(self, width, height, scale=1, mobile=False):
+        self.call('Emulation.setDeviceMetricsOverride', width=width, height=height,
+                  deviceScaleFactor=scale, mobile=mobile)
+
+    def screenshot(self, path):
+        data = self.call('Page.captureScreenshot', format='png')['data']
+        with open(path, 'wb') as f:
+            f.write(base64.b64decode(data))
+
+    def key(self, key, code, text='', modifiers=0, virtual=0):
+        """One key going down and up, as the keyboard would send it."""
+        down = {'type': 'keyDown' if text else 'rawKeyDown', 'key': key, 'code': code,
+                'modifiers': modifiers, 'windowsVirtualKeyCode': virtual,
+                'nativeVirtualKeyCode': virtual}
+        if text:
+            down.update(text=text, unmodifiedText=text)
+        self.call('Input.dispatchKeyEvent', **down)
+        self.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code,
+                  modifiers=modifiers, windowsVirtualKeyCode=virtual,
+                  nativeVirtualKeyCode=virtual)
+
+    def set_file(self, selector, path):
+        document = self.call('DOM.getDocument')['root']['nodeId']
+        node = self.call('DOM.querySelector', nodeId=document, selector=selector)['nodeId']
+        self.call('DOM.setFileInputFiles', nodeId=node, files=[path])
+
+    def close(self):
+        self.ws.close()
