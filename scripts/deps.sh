@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux
-  xvfb xauth xdotool x11-utils x11-apps imagemagick faketime
+  xvfb xauth xdotool xclip x11-utils x11-apps imagemagick faketime
   desktop-file-utils mandoc groff-base
 )
 

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/common/time_of_day.h"
 #include "host/posix/command_runner.h"
 
 namespace vornak {
 namespace {
-
-constexpr Cycles kHundredthsPerDay = 24LL * 60 * 60 * 100;
 
 std::string transcript_line(Cycles now, const InputWait& wait) {
   std::string line = std::to_string(now / kSoundTickCycles);
@@ -24,13 +23,7 @@ SimHost::SimHost(KeyScript script, SimHostOptions options)
     : feed_(std::move(script)), options_(std::move(options)), files_(options_.folder) {}
 
 TimeOfDay SimHost::time_of_day() {
-  const TimeOfDay& start = options_.clock;
-  const Cycles start_hundredths =
-      ((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
-  const Cycles elapsed = now_ * 100 / kTimerHz;
-  const Cycles t = (start_hundredths + elapsed) % kHundredthsPerDay;
-  return {static_cast<int>(t / 360'000), static_cast<int>(t / 6'000 % 60),
-          static_cast<int>(t / 100 % 60), static_cast<int>(t % 100)};
+  return time_of_day_after(options_.clock, now_);
 }
 
 bool SimHost::sound_active() const {
