@@ -207,8 +207,8 @@ TEST_F(Install, ManualPageHasItsSectionsInOrder) {
   std::vector<std::string> names;
   for (const auto& [name, text] : manual_sections(page)) names.push_back(name);
   const std::vector<std::string> expected = {
-      "NAME",        "SYNOPSIS",    "DESCRIPTION", "KEYS",     "FILES",
-      "ENVIRONMENT", "EXIT STATUS", "DIAGNOSTICS", "SEE ALSO",
+      "NAME",  "SYNOPSIS",    "DESCRIPTION", "OPTIONS",     "KEYS",
+      "FILES", "ENVIRONMENT", "EXIT STATUS", "DIAGNOSTICS", "SEE ALSO",
   };
   EXPECT_EQ(names, expected);
 }
@@ -224,15 +224,24 @@ TEST_F(Install, ManualPageSectionsSayWhatTheyMust) {
       {"DESCRIPTION",
        {"Devor Vornak", "Responses menu", "Save responses", "Custom menu", "Exit Vornak",
         "answ.dat"}},
-      {"KEYS", {"Enter",     "Ctrl+M",     "Left",       "Right",   "Home",   "End",
-                "Ctrl+Left", "Ctrl+Right", "Ctrl+End",   "Esc",     "Ctrl+U", "Backspace",
-                "Ctrl+H",    "Del",        "Ins",        "Ctrl+R",  "Tab",    "Ctrl+I",
-                "Alt+Enter", "Ctrl+C",     "Ctrl+Break", "*Break*", "255"}},
+      {"KEYS", {"Enter",     "Ctrl+M",       "Left",
+                "Right",     "Home",         "End",
+                "Ctrl+Left", "Ctrl+Right",   "Ctrl+End",
+                "Esc",       "Ctrl+U",       "Backspace",
+                "Ctrl+H",    "Del",          "Ins",
+                "Ctrl+R",    "Tab",          "Ctrl+I",
+                "Alt+Enter", "Ctrl+C",       "Ctrl+Break",
+                "*Break*",   "255",          "PrintScreen",
+                "Alt+S",     "Ctrl+Shift+V", "middle mouse button"}},
+      {"OPTIONS",
+       {"--fullscreen", "--window", "--scale", "--scaling", "--volume", "--mute", "--record",
+        "--play", "--help", "--version", "status 2"}},
       {"FILES",
        {"answ.dat", "ANSW.DAT", "twelve", "comma", "double quotes", "Ctrl+Z", "carriage",
-        "line feed", "Input past end of file", "File not found"}},
+        "line feed", "Input past end of file", "File not found", "vornak.conf", "XDG_CONFIG_HOME",
+        "XDG_PICTURES_DIR", "vornak-YYYYMMDD-HHMMSS.png"}},
       {"ENVIRONMENT", {"COMSPEC", "/C", "/bin/sh -c", "echo off", "cls"}},
-      {"EXIT STATUS", {".B 0\n", ".B 1\n", "failure report", "display"}},
+      {"EXIT STATUS", {".B 0\n", ".B 1\n", ".B 2\n", "failure report", "display"}},
       {"SEE ALSO", {"vornak-replay", "README"}},
   };
   for (const auto& [section, phrases] : expected) {

@@ -79,7 +79,12 @@ bool SdlHost::handle(const SDL_Event& event) {
 
 bool SdlHost::handle_host_key(const SDL_Keysym& k, bool repeat) {
   if (sdl_keys::toggles_full_screen(k.sym, k.mod)) {
-    if (!repeat && screen_) screen_->toggle_full_screen();
+    if (!repeat && screen_) {
+      screen_->toggle_full_screen();
+      // Kept in the settings for the next run.
+      options_.full_screen = !options_.full_screen;
+      if (options_.changed) options_.changed(options_);
+    }
     return true;
   }
   if (sdl_keys::takes_screenshot(k.sym, k.mod)) {
