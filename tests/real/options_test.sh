@@ -17,14 +17,8 @@ fail() {
 [[ $# -ge 2 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
 vornak=$(realpath "$1")
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-work=$(mktemp -d)
-xserver=
-cleanup() {
-  [[ -n "$xserver" ]] && kill "$xserver" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+# shellcheck source=own_x_server.sh
+source "$(dirname "$0")/own_x_server.sh"
 export HOME=$work/home XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=none
 mkdir -p "$HOME"
 unset SDL_VIDEODRIVER
@@ -107,14 +101,7 @@ echo "--- in a window"
 for tool in Xvfb xdotool; do
   command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
 done
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> display.txt 2> xvfb.err &
-xserver=$!
-for _ in $(seq 100); do
-  [[ -s display.txt ]] && break
-  sleep 0.05
-done
-[[ -s display.txt ]] || fail "Xvfb did not start: $(cat xvfb.err)"
-export DISPLAY=":$(cat display.txt)"
+start_x_server
 
 set +e
 timeout 20 "$vornak" --volume=7 --bogus > out.txt 2> err.txt

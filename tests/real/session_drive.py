@@ -135,7 +135,11 @@ def compare(args):
             raise Failure('wait %d: the window waited for %r, the replay for %r' %
                           (n, real_wait, ideal_wait))
         lag = int(real_tick) - int(ideal_tick)
-        worst = max(worst, abs(lag))
+        # The window can only be behind the replay, by its own computing time; ahead of it
+        # (beyond the rounding of a tick) it would be running keys or music early.
+        if lag < -1:
+            raise Failure('wait %d is %d ticks before the replay\'s' % (n, -lag))
+        worst = max(worst, lag)
         print('wait %d at tick %s in the window, %s in the replay (%+d): %s' %
               (n, real_tick, ideal_tick, lag, real_wait))
     if worst > args.tolerance:

@@ -14,8 +14,9 @@
 #   line, the exit, is typed by hand.
 #
 # The window's ticks are those of the replay plus the real program's own computing time,
-# which virtual time does not have: a tick or two after a save, which waits for the disk.
-# Keys go down at the recorded times, so such a lag never adds up.
+# which virtual time does not have: on an idle machine 0 or 1, and 2 after a save, which
+# waits for the disk; more on a busy one. Keys go down at the recorded times, so such a lag
+# never adds up, and the window is never ahead.
 #
 #   bash session_test.sh <vornak> <vornak-replay>
 set -euo pipefail
@@ -32,28 +33,14 @@ for tool in Xvfb xdotool xclip xwd python3; do
   command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
 done
 
-work=$(mktemp -d)
-xserver=
-cleanup() {
-  [[ -n "$xserver" ]] && kill "$xserver" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work"
+# shellcheck source=own_x_server.sh
+source "$(dirname "$0")/own_x_server.sh"
 
-# An X server of our own, on the first free display.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> display.txt 2> xvfb.err &
-xserver=$!
-for _ in $(seq 100); do
-  [[ -s display.txt ]] && break
-  sleep 0.05
-done
-[[ -s display.txt ]] || fail "Xvfb did not start: $(cat xvfb.err)"
-export DISPLAY=":$(cat display.txt)"
+start_x_server
 
 # No sound device: the speaker's timer keeps the steady clock's time, as the replay does.
 export SDL_AUDIODRIVER=none
-tolerance=3  # sound ticks of 1.7 ms
+tolerance=8  # sound ticks of 1.7 ms; idle, the window is at most 2 behind
 # A sanitizer build computes several times slower: allow a clock tick (32 sound ticks).
 [[ -n "${VORNAK_SANITIZED:-}" ]] && tolerance=32
 unset SDL_VIDEODRIVER COMSPEC
