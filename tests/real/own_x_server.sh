@@ -22,4 +22,10 @@ start_x_server() {
   done
   [[ -s "$work/display.txt" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
   export DISPLAY=":$(cat "$work/display.txt")"
+  # Taking connections before anything else connects.
+  for _ in $(seq 100); do
+    xdpyinfo > /dev/null 2>&1 && return
+    sleep 0.05
+  done
+  fail "the X server on $DISPLAY takes no connections: $(cat "$work/xvfb.err")"
 }

@@ -21,7 +21,8 @@ carries out the plan's lines in order:
     sleep SECONDS
     end               vornak must end by itself with status 0
 compare checks that the replay's transcript has the trace's prompts, in order, at the same
-ticks within the tolerance, and that each replay shot is the picture in the dump of that
+ticks within the tolerance (or a clock tick and the tolerance: a pause whose start the
+window's computing pushed past a clock tick), never before them, and that each replay shot is the picture in the dump of that
 wait (the blinking cursor's cell aside).
 """
 
@@ -38,6 +39,7 @@ import proof_picture  # noqa: E402
 import proof_road  # noqa: E402
 
 SETTLE = 0.4  # after a wait begins, for the picture to be presented
+CLOCK_TICK = 32  # sound ticks
 
 
 class Failure(Exception):
@@ -58,25 +60,32 @@ def trace_lines(path):
         return [line.rstrip('\n') for line in f if line.endswith('\n')]
 
 
+def find_window(process):
+    """The window named Devor Vornak, moved to the screen's corner and focused."""
+    deadline = time.monotonic() + 30
+    while True:
+        found = subprocess.run(['xdotool', 'search', '--name', proof_road.WINDOW_NAME],
+                               capture_output=True, check=False).stdout.split()
+        if found:
+            window = found[-1].decode()
+            try:
+                run(['xdotool', 'windowmove', '--sync', window, '0', '0'])
+                run(['xdotool', 'windowfocus', '--sync', window])
+                return window
+            except Failure:
+                pass  # gone again: look once more
+        if process.poll() is not None or time.monotonic() > deadline:
+            raise Failure('no window named Devor Vornak')
+        time.sleep(0.05)
+
+
 def drive(args):
     plan = [line.rstrip('\n') for line in open(args.plan, encoding='utf-8')
             if line.strip() and not line.startswith('#')]
     os.makedirs(args.dumps, exist_ok=True)
     process = subprocess.Popen(args.command, stdin=subprocess.DEVNULL)
     try:
-        window = None
-        deadline = time.monotonic() + 30
-        while window is None:
-            found = subprocess.run(['xdotool', 'search', '--name', proof_road.WINDOW_NAME],
-                                   capture_output=True, check=False).stdout.split()
-            if found:
-                window = found[0].decode()
-            elif process.poll() is not None or time.monotonic() > deadline:
-                raise Failure('no window named Devor Vornak')
-            else:
-                time.sleep(0.05)
-        run(['xdotool', 'windowmove', '--sync', window, '0', '0'])
-        run(['xdotool', 'windowfocus', '--sync', window])
+        window = find_window(process)
         waits = 0
         for step in plan:
             verb, _, rest = step.partition(' ')
@@ -93,7 +102,12 @@ def drive(args):
                     continue
                 time.sleep(SETTLE)
                 with open(os.path.join(args.dumps, '%04d.xwd' % waits), 'wb') as f:
-                    f.write(run(['xwd', '-id', window, '-silent']))
+                    try:
+                        f.write(run(['xwd', '-id', window, '-silent']))
+                    except Failure:
+                        # The first window SDL showed may have made way for another.
+                        window = find_window(process)
+                        f.write(run(['xwd', '-id', window, '-silent']))
                 print('wait %d: %s' % (waits, trace_lines(args.trace)[waits - 1]), flush=True)
             elif verb == 'type':
                 run(['xdotool', 'type', '--delay', '40', rest])
@@ -139,12 +153,14 @@ def compare(args):
         # (beyond the rounding of a tick) it would be running keys or music early.
         if lag < -1:
             raise Failure('wait %d is %d ticks before the replay\'s' % (n, -lag))
-        worst = max(worst, lag)
+        # A pause counts from the clock tick after it begins: computing that pushes its
+        # start past a tick ends it a whole clock tick (32 sound ticks) later.
+        worst = max(worst, lag % CLOCK_TICK if lag <= CLOCK_TICK + args.tolerance else lag)
         print('wait %d at tick %s in the window, %s in the replay (%+d): %s' %
               (n, real_tick, ideal_tick, lag, real_wait))
     if worst > args.tolerance:
-        raise Failure('a wait is %d ticks away from the replay\'s (at most %d allowed)' %
-                      (worst, args.tolerance))
+        raise Failure('a wait is %d ticks later than the replay\'s (at most %d allowed, or '
+                      'a clock tick more)' % (worst, args.tolerance))
     for n, line in enumerate(replay, 1):
         dump_path = os.path.join(args.dumps, '%04d.xwd' % n)
         if not os.path.exists(dump_path):

@@ -15,8 +15,9 @@
 #
 # The window's ticks are those of the replay plus the real program's own computing time,
 # which virtual time does not have: on an idle machine 0 or 1, and 2 after a save, which
-# waits for the disk; more on a busy one. Keys go down at the recorded times, so such a lag
-# never adds up, and the window is never ahead.
+# waits for the disk; more on a busy one, and a whole clock tick more when that computing
+# pushes the start of a pause past a tick of the clock. Keys go down at the recorded times,
+# so such a lag never adds up, and the window is never ahead.
 #
 #   bash session_test.sh <vornak> <vornak-replay>
 set -euo pipefail
@@ -41,8 +42,8 @@ start_x_server
 # No sound device: the speaker's timer keeps the steady clock's time, as the replay does.
 export SDL_AUDIODRIVER=none
 tolerance=8  # sound ticks of 1.7 ms; idle, the window is at most 2 behind
-# A sanitizer build computes several times slower: allow a clock tick (32 sound ticks).
-[[ -n "${VORNAK_SANITIZED:-}" ]] && tolerance=32
+# A sanitizer build computes several times slower.
+[[ -n "${VORNAK_SANITIZED:-}" ]] && tolerance=16
 unset SDL_VIDEODRIVER COMSPEC
 export HOME=$work/home XDG_PICTURES_DIR=$work/pictures XDG_CONFIG_HOME=$work/config
 mkdir -p "$HOME" real replayed played

@@ -20,6 +20,8 @@ constexpr int kLongestWaitMs = 10'000;                // SDL's timeout; the loop
 constexpr int kSoundCheckMs = 2;                      // see sound_recently_active()
 
 int milliseconds_until(Cycles span) {
+  // A wait without end (kForever) must not overflow on its way to SDL's timeout.
+  span = std::min<Cycles>(span, kTimerHz * kLongestWaitMs / 1000);
   const std::int64_t ms = (nanoseconds_from_cycles(span) + 999'999) / 1'000'000;
   return static_cast<int>(std::clamp<std::int64_t>(ms, 1, kLongestWaitMs));
 }
