@@ -91,7 +91,18 @@ CommandLine parse_command_line(int argc, char** argv) {
       if (optopt == kHelp || optopt == kVersion) {
         throw UsageError("option '" + written(argc, argv) + "' takes no value");
       }
-      throw UsageError("unknown option '" + written(argc, argv) + "'");
+      const std::string name = written(argc, argv);
+      std::string candidates;
+      for (const option& o : longs) {
+        if (o.name != nullptr && name.size() > 2 &&
+            std::string_view(o.name).starts_with(name.substr(2))) {
+          candidates += (candidates.empty() ? "" : ", ") + dashed(o.name);
+        }
+      }
+      if (candidates.find(',') != std::string::npos) {
+        throw UsageError("ambiguous option '" + name + "' (" + candidates + ")");
+      }
+      throw UsageError("unknown option '" + name + "'");
     }
     const OptionSpec& spec = kOptions[static_cast<std::size_t>(code - 1)];
     const std::string value = optarg != nullptr ? optarg : "";

@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -34,9 +35,15 @@ void check_session_files(const SdlHostOptions& options) {
     }
   }
   if (options.record) {
-    // Opened for appending, so a file that is there is not emptied before the window opens.
-    std::ofstream out(*options.record, std::ios::binary | std::ios::app);
-    if (!out) throw UsageError("cannot write the recording '" + options.record->string() + "'");
+    // Opened for appending, so a file that is there is not emptied before the window opens;
+    // one made only to try is taken away again.
+    std::error_code error;
+    const bool there = std::filesystem::exists(*options.record, error);
+    const bool writable = std::ofstream(*options.record, std::ios::binary | std::ios::app).good();
+    if (!there) std::filesystem::remove(*options.record, error);
+    if (!writable) {
+      throw UsageError("cannot write the recording '" + options.record->string() + "'");
+    }
   }
 }
 

@@ -59,6 +59,7 @@ for args in --fullscreen "--window 1280x960" "--window=800x600" "--scale 2" "--s
   [[ $status -eq 1 && $(wc -l < err.txt) -eq 1 ]] && grep -q display err.txt ||
     fail "$args: status $status, $(cat err.txt)"
 done
+[[ ! -e "$work/r.keys" ]] || fail "--record left a file behind without a session"
 echo "ok: status 1, $(cat err.txt)"
 
 echo "--- bad options"
