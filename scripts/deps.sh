@@ -9,7 +9,7 @@ packages=(
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   console-setup-linux
-  xvfb xauth xdotool x11-utils x11-apps imagemagick faketime strace
+  xvfb xauth xdotool xclip x11-utils x11-apps imagemagick faketime strace
   desktop-file-utils mandoc groff-base
   build-essential debhelper dpkg-dev lintian appstream librsvg2-bin
   # The web page: its compiler (scripts/web.sh) and the browser its tests run in.

@@ -12,7 +12,7 @@
 #include <utility>
 
 #include "flow/program_end.h"
-#include "host/sim/png_writer.h"
+#include "host/common/png_writer.h"
 #include "host/sim/sim_host.h"
 
 namespace {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "flow/program_end.h"
-#include "host/sim/key_script.h"
-#include "host/sim/png_writer.h"
+#include "host/common/key_script.h"
+#include "host/common/png_writer.h"
 #include "host/sim/sim_host.h"
 
 namespace {
@@ -33,7 +33,9 @@ constexpr std::string_view kHelp =
     "Runs vornak on virtual time with keys from a script, in the current directory.\n"
     "\n"
     "  --keys FILE           the key script (none: no keys at all)\n"
-    "  --clock HH:MM:SS.hh   the time of day at start (default 00:00:00.00)\n"
+    "  --clock HH:MM:SS.hh   the time of day at start (default: the script's first line\n"
+    "                        '# clock HH:MM:SS.hh', as vornak --record writes, else\n"
+    "                        00:00:00.00)\n"
     "  --shots DIR           write DIR/0001.png, 0002.png ... at each wait for typed\n"
     "                        input, and DIR/final.png as the program ends\n"
     "  --transcript FILE     one line per wait for typed input: 'TICK ROW COLUMN PROMPT'\n"
@@ -55,37 +57,12 @@ constexpr std::string_view kHelp =
 
 struct Options {
   std::optional<std::filesystem::path> keys, shots, transcript, sound_log;
-  TimeOfDay clock{};
+  std::optional<TimeOfDay> clock;  // none: the script's own "# clock" line, else midnight
 };
 
 struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
-
-std::optional<TimeOfDay> parse_clock(std::string_view text) {
-  // HH:MM:SS.hh, the hundredths optional.
-  TimeOfDay t;
-  std::array<int*, 4> fields = {&t.hours, &t.minutes, &t.seconds, &t.hundredths};
-  constexpr std::array<char, 3> separators = {':', ':', '.'};
-  constexpr std::array<int, 4> limits = {23, 59, 59, 99};
-  std::size_t pos = 0;
-  for (std::size_t f = 0; f < fields.size(); ++f) {
-    if (f > 0) {
-      if (pos == text.size() && f == 3) break;
-      if (pos >= text.size() || text[pos] != separators[f - 1]) return std::nullopt;
-      ++pos;
-    }
-    const std::size_t start = pos;
-    int value = 0;
-    while (pos < text.size() && pos - start < 2 && text[pos] >= '0' && text[pos] <= '9') {
-      value = value * 10 + (text[pos++] - '0');
-    }
-    if (pos - start != 2 || value > limits[f]) return std::nullopt;
-    *fields[f] = value;
-  }
-  if (pos != text.size()) return std::nullopt;
-  return t;
-}
 
 // Returns nullopt when --help was asked for.
 std::optional<Options> parse_options(int argc, char** argv) {
@@ -147,9 +124,12 @@ std::filesystem::path shot_path(const std::filesystem::path& dir, std::size_t nu
 
 int replay(const Options& options) {
   KeyScript script;
+  TimeOfDay clock = options.clock.value_or(TimeOfDay{});
   if (options.keys) {
     try {
-      script = parse_key_script(read_file(*options.keys));
+      const std::string text = read_file(*options.keys);
+      if (!options.clock) clock = script_clock(text).value_or(clock);
+      script = parse_key_script(text);
     } catch (const ScriptError& error) {
       std::cerr << "vornak-replay: " << options.keys->string() << ": " << error.what() << '\n';
       return kBadUsage;
@@ -159,7 +139,7 @@ int replay(const Options& options) {
 
   // Shots go straight to their files; none are kept, however long the session.
   SimHostOptions host_options;
-  host_options.clock = options.clock;
+  host_options.clock = clock;
   host_options.keep_shots = false;
   SimHost host(std::move(script), std::move(host_options));
   if (options.shots) {

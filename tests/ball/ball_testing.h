@@ -13,8 +13,8 @@
 
 #include "flow/program_state.h"
 #include "flow/screen_flow.h"
-#include "host/sim/key_script.h"
-#include "host/sim/shot.h"
+#include "host/common/key_script.h"
+#include "host/common/shot.h"
 #include "host/sim/sim_host.h"
 #include "presentation/run_failure.h"
 

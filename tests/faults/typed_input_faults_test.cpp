@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "flow/program_end.h"
-#include "host/sim/key_script.h"
+#include "host/common/key_script.h"
 #include "host/sim/sim_host.h"
 #include "support/temp_dir.h"
 

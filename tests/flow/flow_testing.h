@@ -12,8 +12,8 @@
 #include <utility>
 
 #include "flow/program_end.h"
-#include "host/sim/key_script.h"
-#include "host/sim/shot.h"
+#include "host/common/key_script.h"
+#include "host/common/shot.h"
 #include "host/sim/sim_host.h"
 #include "presentation/font.h"
 

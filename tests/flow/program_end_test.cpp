@@ -6,7 +6,7 @@
 #include <string>
 
 #include "flow/flow_testing.h"
-#include "host/sim/key_script.h"
+#include "host/common/key_script.h"
 #include "presentation/sound.h"
 
 namespace vornak {

@@ -127,6 +127,19 @@ TEST(Replay, TheSameScriptAndClockGiveTheSamePicturesAnotherClockOthers) {
   EXPECT_FALSE(shots_equal(first.shots[0], other.shots[0]));  // the discs fall elsewhere
 }
 
+TEST(Replay, WithoutClockTheScriptsClockLineCountsAndClockOverridesIt) {
+  const TempDir a, b, c;
+  const ReplayRun given = run_replay(a, "\n", {"--clock", "12:00:00.00"});
+  const ReplayRun recorded = run_replay(b, "# clock 12:00:00.00\n\n");
+  const ReplayRun overridden = run_replay(c, "# clock 12:00:00.00\n\n", {"--clock", "00:00:00.00"});
+  ASSERT_EQ(given.shots.size(), 1u);
+  ASSERT_EQ(recorded.shots.size(), 1u);
+  ASSERT_EQ(overridden.shots.size(), 1u);
+  EXPECT_TRUE(shots_equal(given.shots[0], recorded.shots[0]));
+  EXPECT_EQ(given.transcript, recorded.transcript);
+  EXPECT_FALSE(shots_equal(given.shots[0], overridden.shots[0]));
+}
+
 TEST(Replay, UsesComspecAndReportsAnInterpreterThatCannotStart) {
   const TempDir dir;
   const ReplayRun run = run_replay(dir, "X\n\n", {}, {"COMSPEC=/nonexistent/COMMAND.COM"});

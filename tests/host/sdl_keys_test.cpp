@@ -94,14 +94,19 @@ TEST_P(KeyDown, MeansItsKey) {
   EXPECT_EQ(*meaning.event, c.expected);
 }
 
-TEST_P(KeyDown, IsOneEventEvenWhenSdlSendsTextAfterIt) {
-  // Alt+letter does come with text on X11; nothing else here may type it too.
+TEST_P(KeyDown, TextRightAfterItIsTypedOnlyWithoutCtrlOrAlt) {
+  // Alt+letter and Ctrl+digit do come with text on X11, which they must not type. Enter,
+  // the arrows and the like come with none, so text right after them has no key of its own
+  // (an input method, an on-screen keyboard) and is typed.
   const KeyCase& c = GetParam();
   KeyTranslator t;
   t.key_down(c.sym, c.mod);
   t.text_input("q");
   t.end_of_batch();
   EXPECT_EQ(t.take(), c.expected);
+  if ((c.mod & (KMOD_CTRL | KMOD_LALT)) == 0) {
+    EXPECT_EQ(t.take(), (KeyEvent{Key::Character, 'q'}));
+  }
   EXPECT_EQ(t.take(), std::nullopt);
 }
 
@@ -228,6 +233,128 @@ TEST(Typing, RepeatedModifiersAreModifiers) {
   for (int i = 0; i < 3; ++i) t.key_down(SDLK_LSHIFT, KMOD_LSHIFT);
   t.end_of_batch();
   EXPECT_EQ(drain(t), std::vector<KeyEvent>(3, KeyEvent{Key::Modifier, 0}));
+}
+
+TEST(TextWithoutKeyDown, IsTypedInOrderWhateverKeyWentBefore) {
+  // "Él está", Backspace, "á", Left, "ñ", as xdotool types it: the accented letters come as
+  // text alone, each key with a key-down, its text and a key-up.
+  KeyTranslator t;
+  const auto key = [&t](SDL_Keycode sym, const char* text) {
+    t.key_down(sym, 0);
+    if (text != nullptr) t.text_input(text);
+    t.key_up();
+  };
+  key(SDLK_RETURN, nullptr);  // the Enter that brought the prompt
+  t.text_input("É");
+  key(SDLK_l, "l");
+  key(SDLK_SPACE, " ");
+  key(SDLK_e, "e");
+  key(SDLK_s, "s");
+  key(SDLK_t, "t");
+  t.text_input("á");
+  key(SDLK_BACKSPACE, nullptr);
+  t.text_input("á");
+  key(SDLK_LEFT, nullptr);
+  t.text_input("ñ");
+  t.end_of_batch();
+  EXPECT_EQ(drain(t), (std::vector<KeyEvent>{{Key::Enter},
+                                             ch(0x90),
+                                             ch('l'),
+                                             ch(' '),
+                                             ch('e'),
+                                             ch('s'),
+                                             ch('t'),
+                                             ch(0xA0),
+                                             {Key::Backspace},
+                                             ch(0xA0),
+                                             {Key::Left},
+                                             ch(0xA4)}));
+}
+
+TEST(TextWithoutKeyDown, TextAfterAKeyUpIsNeverTheTextOfTheKeyBefore) {
+  KeyTranslator t;
+  t.key_down(SDLK_a, KMOD_LALT);  // Alt+A, whose own text "a" comes at once
+  t.text_input("a");
+  t.text_input("b");  // then text alone
+  t.key_down(SDLK_1, KMOD_LCTRL);
+  t.key_up();
+  t.text_input("c");
+  t.key_down(SDLK_s, KMOD_LALT);
+  t.end_of_batch();
+  t.text_input("d");
+  EXPECT_EQ(drain(t), (std::vector<KeyEvent>{{Key::AltCharacter, 'A'},
+                                             ch('b'),
+                                             {Key::Modifier},
+                                             ch('c'),
+                                             {Key::AltCharacter, 'S'},
+                                             ch('d')}));
+}
+
+TEST(HostKeys, AreKeptFromTheProgramWithTheirText) {
+  EXPECT_TRUE(takes_screenshot(SDLK_PRINTSCREEN, 0));
+  EXPECT_TRUE(takes_screenshot(SDLK_PRINTSCREEN, KMOD_LSHIFT));
+  EXPECT_TRUE(takes_screenshot(SDLK_s, KMOD_LALT));
+  EXPECT_TRUE(takes_screenshot(SDLK_s, KMOD_LALT | KMOD_LSHIFT));
+  EXPECT_FALSE(takes_screenshot(SDLK_s, 0));
+  EXPECT_FALSE(takes_screenshot(SDLK_s, KMOD_RALT));  // AltGr+S types a letter of its own
+  EXPECT_FALSE(takes_screenshot(SDLK_s, KMOD_LALT | KMOD_LCTRL));
+  EXPECT_TRUE(pastes_clipboard(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT));
+  EXPECT_TRUE(pastes_clipboard(SDLK_v, KMOD_RCTRL | KMOD_RSHIFT));
+  EXPECT_FALSE(pastes_clipboard(SDLK_v, KMOD_LCTRL));  // Ctrl+V is still the program's
+  EXPECT_FALSE(pastes_clipboard(SDLK_v, KMOD_LSHIFT));
+  EXPECT_FALSE(pastes_clipboard(SDLK_v, KMOD_LCTRL | KMOD_LSHIFT | KMOD_LALT));
+
+  KeyTranslator t;
+  t.key_down_kept();  // Alt+S
+  t.text_input("s");
+  t.text_input("x");
+  EXPECT_EQ(drain(t), std::vector<KeyEvent>{ch('x')});
+}
+
+TEST(Paste, LinesBecomeEnterCharactersAsTyping) {
+  KeyTranslator t;
+  t.paste("Yes\r\nNo\nmaybe\rÉ\tb\n\n");
+  EXPECT_EQ(drain(t), (std::vector<KeyEvent>{ch('Y'),
+                                             ch('e'),
+                                             ch('s'),
+                                             {Key::Enter},
+                                             ch('N'),
+                                             ch('o'),
+                                             {Key::Enter},
+                                             ch('m'),
+                                             ch('a'),
+                                             ch('y'),
+                                             ch('b'),
+                                             ch('e'),
+                                             {Key::Enter},
+                                             ch(0x90),
+                                             {Key::Tab},
+                                             ch('b'),
+                                             {Key::Enter},
+                                             {Key::Enter}}));
+  EXPECT_EQ(t.take_bells(), 0);
+  t.paste("a€\x01\x7f\xff");  // what typing refuses, a paste refuses the same way
+  EXPECT_EQ(drain(t), std::vector<KeyEvent>{ch('a')});
+  EXPECT_EQ(t.take_bells(), 4);
+}
+
+TEST(Paste, TwelveLinesAreTwelveEnters) {
+  std::string text;
+  for (int n = 1; n <= 12; ++n) text += "answer " + std::to_string(n) + "\n";
+  KeyTranslator t;
+  t.paste(text);
+  int enters = 0;
+  while (auto k = t.take()) enters += k->key == Key::Enter;
+  EXPECT_EQ(enters, 12);
+}
+
+TEST(Paste, AHugeClipboardIsCutWithOneBell) {
+  KeyTranslator t;
+  t.paste(std::string(kLongestPaste + 10, 'z'));
+  std::size_t typed = 0;
+  while (t.take()) ++typed;
+  EXPECT_EQ(typed, kLongestPaste);
+  EXPECT_EQ(t.take_bells(), 1);
 }
 
 TEST(Utf8, DecodesAndRejectsMalformedSequences) {

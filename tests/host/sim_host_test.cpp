@@ -5,7 +5,7 @@
 
 #include <vector>
 
-#include "host/sim/key_script.h"
+#include "host/common/key_script.h"
 #include "presentation/sound_player.h"
 
 namespace vornak {

@@ -2,8 +2,8 @@
 // shots, PNG round trips and the descriptions of differing pictures.
 #include <gtest/gtest.h>
 
+#include "host/common/png_writer.h"
 #include "host/posix/command_runner.h"
-#include "host/sim/png_writer.h"
 #include "presentation/display.h"
 #include "support/picture_compare.h"
 #include "support/png_reader.h"

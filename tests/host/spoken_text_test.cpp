@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "flow/program_end.h"
-#include "host/sim/key_script.h"
+#include "host/common/key_script.h"
 #include "host/sim/sim_host.h"
 
 namespace vornak {

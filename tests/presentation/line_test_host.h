@@ -12,7 +12,7 @@
 
 #include "host/host.h"
 #include "host/posix/posix_files.h"
-#include "host/sim/shot.h"
+#include "host/common/shot.h"
 #include "support/screen_text.h"
 
 namespace vornak::testing {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/sim/key_script.h"
+#include "host/common/key_script.h"
 #include "host/sim/sim_host.h"
 
 namespace vornak::soak {

@@ -4,7 +4,7 @@
 #include <cstdlib>
 #include <sstream>
 
-#include "host/sim/png_writer.h"
+#include "host/common/png_writer.h"
 #include "support/png_reader.h"
 
 namespace vornak::test {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/sim/shot.h"
+#include "host/common/shot.h"
 
 namespace vornak::test {
 

@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <memory>
 
-#include "host/sim/png_writer.h"
+#include "host/common/png_writer.h"
 
 namespace vornak::test {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sim/shot.h"
+#include "host/common/shot.h"
 #include "support/temp_dir.h"
 
 namespace vornak::test {

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <utility>
 
-#include "host/sim/shot.h"
+#include "host/common/shot.h"
 
 namespace vornak::test {
 

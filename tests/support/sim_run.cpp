@@ -1,7 +1,7 @@
 #include "support/sim_run.h"
 
 #include "flow/program_end.h"
-#include "host/sim/key_script.h"
+#include "host/common/key_script.h"
 #include "support/temp_dir.h"
 
 namespace vornak::test {

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/sim/shot.h"
+#include "host/common/shot.h"
 #include "host/sim/sim_host.h"
 
 namespace vornak::test {

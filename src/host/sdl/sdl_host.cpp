@@ -4,8 +4,11 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <utility>
 
+#include "host/common/screenshot_file.h"
+#include "host/posix/command_runner.h"
 #include "host/posix/interpreter_builtins.h"
 
 namespace vornak {
@@ -18,13 +21,16 @@ constexpr int kLongestWaitMs = 10'000;                // SDL's timeout; the loop
 constexpr int kSoundCheckMs = 2;                      // see sound_recently_active()
 
 int milliseconds_until(Cycles span) {
+  // A wait without end (kForever) must not overflow on its way to SDL's timeout.
+  span = std::min<Cycles>(span, kTimerHz * kLongestWaitMs / 1000);
   const std::int64_t ms = (nanoseconds_from_cycles(span) + 999'999) / 1'000'000;
   return static_cast<int>(std::clamp<std::int64_t>(ms, 1, kLongestWaitMs));
 }
 
 }  // namespace
 
-SdlHost::SdlHost(SdlHostOptions options) : options_(std::move(options)) {
+SdlHost::SdlHost(SdlHostOptions options)
+    : options_(std::move(options)), session_(options_.record, options_.play) {
   if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
     trace_.reset(std::fopen(path, "w"));
   }
@@ -48,15 +54,21 @@ bool SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = event.key.keysym;
-      if (sdl_keys::toggles_full_screen(k.sym, k.mod)) {
-        if (!event.key.repeat && screen_) screen_->toggle_full_screen();
+      if (handle_host_key(k, event.key.repeat != 0)) {
+        keys_.key_down_kept();
       } else {
         keys_.key_down(k.sym, k.mod);
       }
       break;
     }
+    case SDL_KEYUP:
+      keys_.key_up();
+      break;
     case SDL_TEXTINPUT:
       keys_.text_input(event.text.text);
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      if (event.button.button == SDL_BUTTON_MIDDLE) paste(SDL_GetPrimarySelectionText());
       break;
     default:
       if (event.type == wake_event_) {
@@ -68,11 +80,58 @@ bool SdlHost::handle(const SDL_Event& event) {
   return false;
 }
 
+bool SdlHost::handle_host_key(const SDL_Keysym& k, bool repeat) {
+  if (sdl_keys::toggles_full_screen(k.sym, k.mod)) {
+    if (!repeat && screen_) {
+      screen_->toggle_full_screen();
+      // Kept in the settings for the next run.
+      options_.full_screen = !options_.full_screen;
+      if (options_.changed) options_.changed(options_);
+    }
+    return true;
+  }
+  if (sdl_keys::takes_screenshot(k.sym, k.mod)) {
+    if (!repeat) screenshot_wanted_ = true;
+    return true;
+  }
+  if (sdl_keys::pastes_clipboard(k.sym, k.mod)) {
+    if (!repeat) paste(SDL_GetClipboardText());
+    return true;
+  }
+  return false;
+}
+
+void SdlHost::paste(char* text) {
+  // SDL gives an empty string, never null, when there is nothing to paste.
+  if (text == nullptr) return;
+  keys_.paste(text);
+  SDL_free(text);
+}
+
+void SdlHost::take_screenshot(const Frame& frame) {
+  if (!screenshot_wanted_) return;
+  screenshot_wanted_ = false;
+  const auto folder = screenshot_folder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"));
+  if (!folder) {
+    std::fprintf(stderr, "vornak: no folder for the screenshot: HOME is not set\n");
+    return;
+  }
+  const std::time_t seconds = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&seconds, &local);
+  try {
+    save_screenshot(frame, *folder, local);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "vornak: the screenshot was not saved: %s\n", error.what());
+  }
+}
+
 bool SdlHost::handle_queued(const SDL_Event* first) {
   bool woke = first != nullptr && handle(*first);
   SDL_Event event;
   while (SDL_PollEvent(&event)) woke = handle(event) || woke;
   keys_.end_of_batch();
+  session_.play_due(now(), keys_);
   for (int n = keys_.take_bells(); n > 0; --n) bell();
   return woke;
 }
@@ -95,6 +154,7 @@ Cycles SdlHost::next_blink(const Frame& frame, Cycles t) const {
 }
 
 void SdlHost::present(const Frame& frame, Cycles t) {
+  take_screenshot(frame);
   if (!screen_) return;
   screen_->show(frame, cursor_visible(frame, t));
 }
@@ -102,11 +162,13 @@ void SdlHost::present(const Frame& frame, Cycles t) {
 void SdlHost::wait(const Frame& frame, Cycles deadline) {
   speaker_.nudge();  // the program may just have started the player
   handle_queued(nullptr);
+  if (deadline == kForever && !keys_.has_events()) session_.waits_forever(now(), keys_);
   present(frame, now());
   while (!closed_ && !keys_.has_events()) {
     const Cycles t = now();
     if (t >= deadline) break;
-    int timeout = milliseconds_until(std::min(deadline, next_blink(frame, t)) - t);
+    const Cycles until = std::min({deadline, next_blink(frame, t), session_.next_time()});
+    int timeout = milliseconds_until(until - t);
     if (sound_recently_active()) timeout = std::min(timeout, kSoundCheckMs);
     waiting_.store(true);
     SDL_Event event;
@@ -127,7 +189,22 @@ void SdlHost::present_while_busy(const Frame& frame) {
   present(frame, t);
 }
 
+TimeOfDay SdlHost::time_of_day() {
+  return session_.time_of_day(now());
+}
+
+std::optional<KeyEvent> SdlHost::take_key() {
+  const std::optional<KeyEvent> key = keys_.take();
+  if (key) session_.key_taken(*key, now());
+  return key;
+}
+
+void SdlHost::line_entered(std::string_view) {
+  session_.line_entered();
+}
+
 void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
+  session_.input_wait_begins(wait, now(), keys_);
   if (!trace_) return;
   const long long tick = now() / kSoundTickCycles;
   if (wait.kind == InputWait::Kind::Prompt) {
@@ -188,6 +265,7 @@ CommandResult SdlHost::run_command(std::string_view line) {
 }
 
 void SdlHost::restore_startup_display(const Frame& last) {
+  session_.finish();
   if (screen_) screen_->show(last, false);
   speaker_.stop();
   screen_.reset();

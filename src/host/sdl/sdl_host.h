@@ -13,6 +13,7 @@
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_options.h"
 #include "host/sdl/sdl_screen.h"
+#include "host/sdl/sdl_session.h"
 #include "host/sdl/sdl_speaker.h"
 
 namespace vornak {
@@ -26,12 +27,13 @@ class SdlHost final : public Host {
   SdlHost& operator=(const SdlHost&) = delete;
 
   Cycles now() override { return clock_.now(); }
-  TimeOfDay time_of_day() override { return local_time_of_day(); }
+  TimeOfDay time_of_day() override;
   void wait(const Frame& frame, Cycles deadline) override;
   bool end_requested() const override { return closed_; }
   void present_while_busy(const Frame& frame) override;
-  std::optional<KeyEvent> take_key() override { return keys_.take(); }
+  std::optional<KeyEvent> take_key() override;
   void input_wait_begins(const InputWait& wait, const Frame& frame) override;
+  void line_entered(std::string_view line) override;
   void bell() override;
   void attach_sound(SoundTickSink& sink) override;
   void detach_sound(SoundTickSink& sink) override;
@@ -48,8 +50,14 @@ class SdlHost final : public Host {
 
   // Handles one event; true when it is the sound's wake-up.
   bool handle(const SDL_Event& event);
-  // Handles every queued event, after `first` if there is one.
+  // Handles every queued event, after `first` if there is one, and types the lines of a
+  // played script that are due.
   bool handle_queued(const SDL_Event* first);
+  // The keys and the mouse button the host keeps for itself; true when it was one.
+  bool handle_host_key(const SDL_Keysym& key, bool repeat);
+  void paste(char* text);
+  // Saves the screenshot asked for, if any.
+  void take_screenshot(const Frame& frame);
   void present(const Frame& frame, Cycles t);
   bool cursor_visible(const Frame& frame, Cycles t);
   Cycles next_blink(const Frame& frame, Cycles t) const;
@@ -65,6 +73,7 @@ class SdlHost final : public Host {
   std::uint32_t wake_event_ = 0;
   bool closed_ = false;  // the user closed the window or sent SIGINT / SIGTERM
   Cycles last_busy_present_ = 0;
+  bool screenshot_wanted_ = false;
 
   // The cursor blinks from the moment it last moved or the picture last changed.
   Cycles blink_start_ = 0;
@@ -72,6 +81,7 @@ class SdlHost final : public Host {
   std::uint64_t blink_version_ = 0;
 
   PosixFiles files_;
+  SdlSession session_;
 
   // Shared with the tick source's thread.
   const SoundTickSink* sound_ = nullptr;

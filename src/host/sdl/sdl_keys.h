@@ -1,9 +1,11 @@
 // What SDL's key-downs and typed text mean to the program. Pure: no SDL calls, only its
 // key codes, so the whole table can be tested without a display.
 //
-// SDL reports a key twice when it types something: a key-down, then the text it typed.
-// Typed characters come from the text (so layouts, dead keys and compose work); every
-// other meaning comes from the key-down. KeyTranslator pairs the two up.
+// SDL reports a key twice when it types something: a key-down, then at once the text it
+// typed. Typed characters come from the text (so layouts, dead keys and compose work); every
+// other meaning comes from the key-down. KeyTranslator pairs the two up. Text that does not
+// follow a key-down at once (input methods, on-screen keyboards, xdotool type) has no key of
+// its own and is typed as it is.
 #pragma once
 
 #include <SDL2/SDL_keycode.h>
@@ -20,8 +22,9 @@ namespace vornak::sdl_keys {
 
 // What becomes of the text SDL may send right after a key-down.
 enum class TextAfter : std::uint8_t {
-  Typed,    // the text is the key's meaning; no text at all: the key only went down
-  Ignored,  // the key-down already said everything (Alt+letter)
+  Typed,    // the text is typed (with no event: the text is the key's meaning, and without
+            // text the key only went down)
+  Ignored,  // the key-down already said everything (Ctrl or Alt held)
   AltGr,    // right Alt: the key's own letter means Alt+letter, any other text is typed
 };
 
@@ -35,6 +38,23 @@ struct KeyDownMeaning {
 inline bool toggles_full_screen(SDL_Keycode sym, std::uint16_t mod) {
   return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0;
 }
+
+// PrintScreen, and left Alt+S, save a screenshot; the program never sees them. (Right Alt
+// is AltGr on many layouts, where it types a letter of its own.)
+inline bool takes_screenshot(SDL_Keycode sym, std::uint16_t mod) {
+  if (sym == SDLK_PRINTSCREEN) return true;
+  return sym == SDLK_s && (mod & KMOD_LALT) != 0 && (mod & KMOD_CTRL) == 0;
+}
+
+// Ctrl+Shift+V types the clipboard; Ctrl+V alone stays the program's.
+inline bool pastes_clipboard(SDL_Keycode sym, std::uint16_t mod) {
+  return sym == SDLK_v && (mod & KMOD_CTRL) != 0 && (mod & KMOD_SHIFT) != 0 &&
+         (mod & KMOD_ALT) == 0;
+}
+
+// At most this much of a paste is typed: far more than every answer holds, and a huge
+// clipboard cannot keep the program busy for long.
+inline constexpr std::size_t kLongestPaste = 64 * 1024;
 
 inline bool is_modifier_key(SDL_Keycode sym) {
   switch (sym) {
@@ -157,9 +177,9 @@ inline int function_number(SDL_Keycode sym) {
 
 }  // namespace detail
 
-// The meaning of one key-down (a repeat means the same as the first).
-inline KeyDownMeaning key_down_meaning(SDL_Keycode sym, std::uint16_t mod) {
-  using namespace detail;
+namespace detail {
+
+inline KeyDownMeaning key_down_meaning_with_text(SDL_Keycode sym, std::uint16_t mod) {
   const bool shift = (mod & KMOD_SHIFT) != 0;
   const bool ctrl = (mod & KMOD_CTRL) != 0;
   const bool left_alt = (mod & KMOD_LALT) != 0;
@@ -190,6 +210,18 @@ inline KeyDownMeaning key_down_meaning(SDL_Keycode sym, std::uint16_t mod) {
   // Printable keys, the keypad with Num Lock, keys of other layouts, and keys with no
   // meaning: whatever text follows is typed; without text the key only went down.
   return {std::nullopt, TextAfter::Typed, 0};
+}
+
+}  // namespace detail
+
+// The meaning of one key-down (a repeat means the same as the first).
+inline KeyDownMeaning key_down_meaning(SDL_Keycode sym, std::uint16_t mod) {
+  KeyDownMeaning meaning = detail::key_down_meaning_with_text(sym, mod);
+  // Only Ctrl and Alt make a key's own text something not to type. Enter, the arrows, Tab
+  // and the like type no text, so text right after them is text without a key of its own.
+  const bool ctrl_or_alt = (mod & (KMOD_CTRL | KMOD_LALT)) != 0;
+  if (meaning.event && !ctrl_or_alt) meaning.text = TextAfter::Typed;
+  return meaning;
 }
 
 // Decodes UTF-8; a malformed sequence gives U+FFFD and resumes at the next byte.
@@ -244,8 +276,7 @@ inline std::optional<std::uint8_t> typed_code(char32_t ch) {
 class KeyTranslator {
  public:
   void key_down(SDL_Keycode sym, std::uint16_t mod) {
-    resolve_pending();
-    ignore_text_ = false;
+    settle();
     KeyDownMeaning meaning = key_down_meaning(sym, mod);
     if (meaning.event) {
       events_.push_back(*meaning.event);
@@ -254,6 +285,17 @@ class KeyTranslator {
     }
     pending_ = meaning;
   }
+
+  // A key-down the host keeps for itself (screenshot, paste, full screen): the program sees
+  // neither it nor its text.
+  void key_down_kept() {
+    settle();
+    ignore_text_ = true;
+  }
+
+  // Any key went up: the text of a key-down comes before that, so no text after it is the
+  // key-down's.
+  void key_up() { settle(); }
 
   void text_input(std::string_view utf8) {
     if (ignore_text_) {
@@ -274,16 +316,41 @@ class KeyTranslator {
     for (std::size_t at = 0; at < utf8.size();) {
       char32_t ch = 0;
       at = decode_utf8(utf8, at, ch);
-      if (auto code = typed_code(ch)) {
-        events_.push_back({Key::Character, *code});
+      type(ch);
+    }
+  }
+
+  // Pasted text, typed as keys: characters as typing types them, each line break (CR LF, LF
+  // or CR) an Enter, a tab a Tab. Beyond kLongestPaste bytes the rest is refused with one
+  // bell.
+  void paste(std::string_view utf8) {
+    settle();
+    if (utf8.size() > kLongestPaste) {
+      utf8 = utf8.substr(0, kLongestPaste);
+      ++bells_;
+    }
+    for (std::size_t at = 0; at < utf8.size();) {
+      char32_t ch = 0;
+      at = decode_utf8(utf8, at, ch);
+      if (ch == U'\r' && at < utf8.size() && utf8[at] == '\n') ++at;
+      if (ch == U'\r' || ch == U'\n') {
+        events_.push_back({Key::Enter, 0});
+      } else if (ch == U'\t') {
+        events_.push_back({Key::Tab, 0});
       } else {
-        ++bells_;
+        type(ch);
       }
     }
   }
 
+  // A key from elsewhere (a key script played in the window), in its turn.
+  void inject(const KeyEvent& key) {
+    settle();
+    events_.push_back(key);
+  }
+
   // No more events in this pump: a key-down whose text did not come only went down.
-  void end_of_batch() { resolve_pending(); }
+  void end_of_batch() { settle(); }
 
   std::optional<KeyEvent> take() {
     if (events_.empty()) return std::nullopt;
@@ -301,6 +368,21 @@ class KeyTranslator {
   }
 
  private:
+  void type(char32_t ch) {
+    if (auto code = typed_code(ch)) {
+      events_.push_back({Key::Character, *code});
+    } else {
+      ++bells_;
+    }
+  }
+
+  // Whatever came before this event is settled: a key-down still waiting for its text had
+  // none, and text from now on is no key-down's own.
+  void settle() {
+    resolve_pending();
+    ignore_text_ = false;
+  }
+
   static std::uint8_t upper(char c) {
     return static_cast<std::uint8_t>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
   }
@@ -317,7 +399,7 @@ class KeyTranslator {
 
   std::deque<KeyEvent> events_;
   std::optional<KeyDownMeaning> pending_;
-  bool ignore_text_ = false;
+  bool ignore_text_ = false;  // the event just before was a key-down whose text is not typed
   int bells_ = 0;
 };
 

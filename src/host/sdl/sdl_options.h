@@ -31,8 +31,8 @@ struct SdlHostOptions {
 
   std::optional<std::filesystem::path> record;  // write the session as a key script
   std::optional<std::filesystem::path> play;    // type a key script with its timing
-  bool speak = false;  // speak prompts and text through speech-dispatcher
-  bool calm = false;   // soften the picture's flashing background changes
+  bool speak = false;                           // speak prompts and text through speech-dispatcher
+  bool calm = false;                            // soften the picture's flashing background changes
 
   // Told when the user changes something the settings keep (full screen, the window's
   // size), with the options as they now are.

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/common/time_of_day.h"
 #include "host/posix/interpreter_builtins.h"
 
 namespace vornak {
 namespace {
-
-constexpr Cycles kHundredthsPerDay = 24LL * 60 * 60 * 100;
 
 std::string transcript_line(Cycles now, const InputWait& wait) {
   std::string line = std::to_string(now / kSoundTickCycles);
@@ -21,44 +20,19 @@ std::string transcript_line(Cycles now, const InputWait& wait) {
 }  // namespace
 
 SimHost::SimHost(KeyScript script, SimHostOptions options)
-    : script_(std::move(script)), options_(std::move(options)), files_(options_.folder) {}
+    : feed_(std::move(script)), options_(std::move(options)), files_(options_.folder) {}
 
 TimeOfDay SimHost::time_of_day() {
-  const TimeOfDay& start = options_.clock;
-  const Cycles start_hundredths =
-      ((start.hours * 60LL + start.minutes) * 60 + start.seconds) * 100 + start.hundredths;
-  const Cycles elapsed = now_ * 100 / kTimerHz;
-  const Cycles t = (start_hundredths + elapsed) % kHundredthsPerDay;
-  return {static_cast<int>(t / 360'000), static_cast<int>(t / 6'000 % 60),
-          static_cast<int>(t / 100 % 60), static_cast<int>(t % 100)};
+  return time_of_day_after(options_.clock, now_);
 }
 
 bool SimHost::sound_active() const {
   return sink_ != nullptr && sink_->active();
 }
 
-std::optional<Cycles> SimHost::next_timed_delivery() const {
-  if (next_line_ >= script_.size()) return std::nullopt;
-  const ScriptLine& line = script_[next_line_];
-  switch (line.timing) {
-    case ScriptLine::Timing::Untimed:
-      return std::nullopt;
-    case ScriptLine::Timing::At:
-      return line.time;
-    case ScriptLine::Timing::AfterPrevious:
-      return last_delivery_ + line.time;
-  }
-  return std::nullopt;
-}
-
-bool SimHost::next_line_untimed() const {
-  return next_line_ < script_.size() && script_[next_line_].timing == ScriptLine::Timing::Untimed;
-}
-
 void SimHost::deliver_next_line() {
-  const ScriptLine& line = script_[next_line_++];
-  pending_.insert(pending_.end(), line.keys.begin(), line.keys.end());
-  last_delivery_ = now_;
+  const std::vector<KeyEvent>& keys = feed_.deliver(now_);
+  pending_.insert(pending_.end(), keys.begin(), keys.end());
 }
 
 void SimHost::advance_to(Cycles target) {
@@ -80,7 +54,7 @@ void SimHost::wait(const Frame&, Cycles deadline) {
   if (!pending_.empty() || ran_out_at_) return;  // keys to take, or the end to go to
 
   Cycles target = deadline;
-  const auto timed = next_timed_delivery();
+  const auto timed = feed_.next_time();
   if (timed) target = std::min(target, std::max(*timed, now_));
   // While music plays, every tick is an event the program may be waiting for.
   if (sound_active()) {
@@ -88,7 +62,7 @@ void SimHost::wait(const Frame&, Cycles deadline) {
   }
   if (target == kForever) {
     // Nothing but a key can end this wait: the program waits for typed input.
-    if (next_line_untimed()) {
+    if (feed_.next_untimed()) {
       deliver_next_line();
       return;
     }
@@ -120,7 +94,7 @@ void SimHost::input_wait_begins(const InputWait& wait, const Frame& frame) {
   }
   transcript_.push_back(transcript_line(now_, wait));
   printed_.emplace_back(wait.printed);
-  if (next_line_untimed()) deliver_next_line();
+  if (feed_.next_untimed()) deliver_next_line();
 }
 
 void SimHost::attach_sound(SoundTickSink& sink) {

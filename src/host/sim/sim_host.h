@@ -12,10 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "host/common/key_script.h"
+#include "host/common/script_feed.h"
+#include "host/common/shot.h"
 #include "host/host.h"
 #include "host/posix/posix_files.h"
-#include "host/sim/key_script.h"
-#include "host/sim/shot.h"
 
 namespace vornak {
 
@@ -73,7 +74,7 @@ class SimHost final : public Host, private SoundEntryListener {
   const std::vector<std::string>& printed() const { return printed_; }
   const std::vector<std::string>& lines_entered() const { return lines_entered_; }
   int bells() const { return bells_; }
-  std::size_t script_lines_left() const { return script_.size() - next_line_; }
+  std::size_t script_lines_left() const { return feed_.lines_left(); }
 
   // Told of each shot as it is taken (the replay writes them out as it goes).
   void set_shot_observer(std::function<void(const Shot&, std::size_t number)> observer) {
@@ -83,16 +84,12 @@ class SimHost final : public Host, private SoundEntryListener {
  private:
   void entry_started(const SoundEntry& entry) override;
   bool sound_active() const;
-  std::optional<Cycles> next_timed_delivery() const;
-  bool next_line_untimed() const;
   void deliver_next_line();
   void advance_to(Cycles target);
 
-  KeyScript script_;
-  std::size_t next_line_ = 0;
+  ScriptFeed feed_;
   SimHostOptions options_;
   Cycles now_ = 0;
-  Cycles last_delivery_ = 0;
   std::deque<KeyEvent> pending_;
   SoundTickSink* sink_ = nullptr;
   PosixFiles files_;

@@ -1,7 +1,8 @@
-#include "host/sim/key_script.h"
+#include "host/common/key_script.h"
 
 #include <array>
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace vornak {
@@ -31,6 +32,15 @@ constexpr std::array kNamedKeys = {
     NamedKey{"Ctrl+Right", {Key::CtrlRight}},
     NamedKey{"Ctrl+Home", {Key::CtrlHome}},
     NamedKey{"Ctrl+End", {Key::CtrlEnd}},
+    NamedKey{"Ctrl+PgUp", {Key::CtrlPgUp}},
+    NamedKey{"Ctrl+PgDn", {Key::CtrlPgDn}},
+    NamedKey{"Shift+Tab", {Key::ShiftTab}},
+    NamedKey{"Ctrl+\\", {Key::Character, 28}},
+    NamedKey{"Ctrl+]", {Key::Character, 29}},
+    NamedKey{"Ctrl+^", {Key::Character, 30}},
+    NamedKey{"Ctrl+_", {Key::Character, 31}},
+    NamedKey{"#", {Key::Character, '#'}},
+    NamedKey{"@", {Key::Character, '@'}},
     NamedKey{"Shift", {Key::Modifier}},
     NamedKey{"Ctrl", {Key::Modifier}},
     NamedKey{"Alt", {Key::Modifier}},
@@ -123,8 +133,16 @@ std::optional<KeyEvent> named_key(std::string_view name) {
   if (const int n = number_after("F"); n >= 1 && n <= 12) {
     return KeyEvent{Key::Function, static_cast<std::uint8_t>(n)};
   }
+  // The program cannot tell Shift, Ctrl and Alt apart on a function key.
+  if (const int n = number_after("Shift+F"); n >= 1 && n <= 12) {
+    return KeyEvent{Key::ModifiedFunction, static_cast<std::uint8_t>(n)};
+  }
   if (name.size() == 6 && name.starts_with("Ctrl+") && name[5] >= 'A' && name[5] <= 'Z') {
     return KeyEvent{Key::Character, static_cast<std::uint8_t>(name[5] - 'A' + 1)};
+  }
+  if (name.size() == 5 && name.starts_with("Alt+") &&
+      ((name[4] >= 'A' && name[4] <= 'Z') || (name[4] >= '0' && name[4] <= '9'))) {
+    return KeyEvent{Key::AltCharacter, static_cast<std::uint8_t>(name[4])};
   }
   return std::nullopt;
 }
@@ -174,6 +192,44 @@ KeyScript parse_key_script(std::string_view text) {
   }
   if (timing) throw ScriptError(timing_line, "@ line with no keys after it");
   return script;
+}
+
+std::optional<TimeOfDay> parse_clock(std::string_view text) {
+  TimeOfDay t;
+  const std::array<int*, 4> fields = {&t.hours, &t.minutes, &t.seconds, &t.hundredths};
+  constexpr std::array<char, 3> separators = {':', ':', '.'};
+  constexpr std::array<int, 4> limits = {23, 59, 59, 99};
+  std::size_t pos = 0;
+  for (std::size_t f = 0; f < fields.size(); ++f) {
+    if (f > 0) {
+      if (pos == text.size() && f == 3) break;
+      if (pos >= text.size() || text[pos] != separators[f - 1]) return std::nullopt;
+      ++pos;
+    }
+    const std::size_t start = pos;
+    int value = 0;
+    while (pos < text.size() && pos - start < 2 && text[pos] >= '0' && text[pos] <= '9') {
+      value = value * 10 + (text[pos++] - '0');
+    }
+    if (pos - start != 2 || value > limits[f]) return std::nullopt;
+    *fields[f] = value;
+  }
+  if (pos != text.size()) return std::nullopt;
+  return t;
+}
+
+std::string clock_text(const TimeOfDay& time) {
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d.%02d", time.hours, time.minutes, time.seconds,
+                time.hundredths);
+  return text;
+}
+
+std::optional<TimeOfDay> script_clock(std::string_view script) {
+  std::string_view first = script.substr(0, script.find('\n'));
+  if (first.ends_with('\r')) first.remove_suffix(1);
+  if (!first.starts_with(kClockHeader)) return std::nullopt;
+  return parse_clock(first.substr(kClockHeader.size()));
 }
 
 }  // namespace vornak

@@ -1,4 +1,4 @@
-#include "host/sim/shot.h"
+#include "host/common/shot.h"
 
 namespace vornak {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "host/sim/shot.h"
+#include "host/common/shot.h"
 
 namespace vornak {
 

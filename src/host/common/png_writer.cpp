@@ -1,4 +1,4 @@
-#include "host/sim/png_writer.h"
+#include "host/common/png_writer.h"
 
 #include <png.h>
 

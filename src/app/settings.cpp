@@ -1,0 +1,112 @@
+#include "app/settings.h"
+
+#include <array>
+
+#include "app/option_values.h"
+
+namespace vornak {
+namespace {
+
+// One setting: its name in the file, how it is read and how it is written. An empty text
+// leaves the setting out of the file (a window size chosen from the screen).
+struct Entry {
+  std::string_view name;
+  void (*read)(std::string_view value, Settings& settings);
+  std::string (*write)(const Settings& settings);
+};
+
+constexpr std::array kEntries = {
+    Entry{"fullscreen", [](std::string_view v, Settings& s) { s.full_screen = yes_no_value(v); },
+          [](const Settings& s) { return std::string(yes_no_text(s.full_screen)); }},
+    Entry{"window", [](std::string_view v, Settings& s) { s.window = window_value(v); },
+          [](const Settings& s) { return s.window ? window_text(*s.window) : std::string(); }},
+    Entry{"scaling", [](std::string_view v, Settings& s) { s.scaling = scaling_value(v); },
+          [](const Settings& s) { return std::string(scaling_text(s.scaling)); }},
+    Entry{"volume", [](std::string_view v, Settings& s) { s.volume = number_value(v, 0, 100); },
+          [](const Settings& s) { return std::to_string(s.volume); }},
+    Entry{"mute", [](std::string_view v, Settings& s) { s.mute = yes_no_value(v); },
+          [](const Settings& s) { return std::string(yes_no_text(s.mute)); }},
+};
+
+std::string_view trimmed(std::string_view text) {
+  while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+  while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r')) {
+    text.remove_suffix(1);
+  }
+  return text;
+}
+
+std::string printable(std::string_view text) {
+  constexpr std::size_t kLongest = 40;
+  std::string out;
+  for (char c : text.substr(0, kLongest)) out += (c >= 32 && c < 127) ? c : '?';
+  if (text.size() > kLongest) out += "...";
+  return out;
+}
+
+}  // namespace
+
+std::string settings_text(const Settings& settings) {
+  std::string text =
+      "# vornak's settings, written by vornak when they change. The command line's options\n"
+      "# change them for one run only.\n";
+  for (const Entry& entry : kEntries) {
+    const std::string value = entry.write(settings);
+    if (!value.empty()) text += std::string(entry.name) + " = " + value + "\n";
+  }
+  return text;
+}
+
+Settings parse_settings(std::string_view text) {
+  Settings settings;
+  int number = 0;
+  while (!text.empty()) {
+    ++number;
+    const auto end = text.find('\n');
+    const std::string_view line = trimmed(text.substr(0, end));
+    text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    const std::string where = "line " + std::to_string(number) + ": ";
+    if (line.empty() || line.front() == '#') continue;
+    const auto equals = line.find('=');
+    if (equals == std::string_view::npos) {
+      throw BadValue(where + "'" + printable(line) + "' is not 'name = value'");
+    }
+    const std::string_view name = trimmed(line.substr(0, equals));
+    const std::string_view value = trimmed(line.substr(equals + 1));
+    const Entry* found = nullptr;
+    for (const Entry& entry : kEntries) {
+      if (entry.name == name) found = &entry;
+    }
+    if (found == nullptr) throw BadValue(where + "unknown setting '" + printable(name) + "'");
+    try {
+      found->read(value, settings);
+    } catch (const BadValue& bad) {
+      throw BadValue(where + "bad value '" + printable(value) + "' for " + std::string(name) +
+                     " (expected " + bad.what() + ")");
+    }
+  }
+  return settings;
+}
+
+void put_settings(const Settings& settings, SdlHostOptions& options) {
+  options.full_screen = settings.full_screen;
+  options.window = settings.window;
+  options.scaling = settings.scaling;
+  options.volume = settings.volume;
+  options.mute = settings.mute;
+}
+
+Settings settings_of(const SdlHostOptions& options) {
+  return {options.full_screen, options.window, options.scaling, options.volume, options.mute};
+}
+
+std::optional<std::filesystem::path> settings_path(const char* xdg_config_home, const char* home) {
+  const auto absolute = [](const char* dir) { return dir != nullptr && dir[0] == '/'; };
+  if (absolute(xdg_config_home)) {
+    return std::filesystem::path(xdg_config_home) / "vornak" / "vornak.conf";
+  }
+  if (absolute(home)) return std::filesystem::path(home) / ".config" / "vornak" / "vornak.conf";
+  return std::nullopt;
+}
+
+}  // namespace vornak

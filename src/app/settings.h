@@ -1,0 +1,37 @@
+// The settings vornak keeps between runs: full screen, the window's size, the scaling, the
+// volume and mute, as "name = value" lines in vornak.conf.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "host/sdl/sdl_options.h"
+
+namespace vornak {
+
+struct Settings {
+  bool full_screen = false;
+  std::optional<WindowSize> window;  // none: chosen from the screen
+  Scaling scaling = Scaling::Sharp;
+  int volume = 100;
+  bool mute = false;
+  friend bool operator==(const Settings&, const Settings&) = default;
+};
+
+// The file's text; its first lines say what it is.
+std::string settings_text(const Settings& settings);
+
+// Reads the file's text; throws BadValue naming the line and what is wrong with it.
+Settings parse_settings(std::string_view text);
+
+// What the settings set in the real host, and back.
+void put_settings(const Settings& settings, SdlHostOptions& options);
+Settings settings_of(const SdlHostOptions& options);
+
+// $XDG_CONFIG_HOME/vornak/vornak.conf, else $HOME/.config/vornak/vornak.conf (each only when
+// absolute); none without either.
+std::optional<std::filesystem::path> settings_path(const char* xdg_config_home, const char* home);
+
+}  // namespace vornak

@@ -1,0 +1,134 @@
+#!/usr/bin/env bash
+# vornak's command line and settings, with the real binary:
+# - without any display: --help and --version answer (status 0), every option of --help is
+#   in the manual page and the other way round, the version is the project's; each good
+#   option gets as far as the display (status 1); each bad one gets one line naming it, the
+#   usage hint and status 2; a damaged settings file is one line and no end;
+# - on an X server of its own: a bad option opens no window; Alt+Enter is written to
+#   vornak.conf, while an option given for the run is not.
+#
+#   bash options_test.sh <vornak> <vornak-replay>
+set -euo pipefail
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+[[ $# -ge 2 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+vornak=$(realpath "$1")
+source_dir=$(cd "$(dirname "$0")/../.." && pwd)
+# shellcheck source=own_x_server.sh
+source "$(dirname "$0")/own_x_server.sh"
+export HOME=$work/home XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=none
+mkdir -p "$HOME"
+unset SDL_VIDEODRIVER
+
+# Runs vornak without a display; sets $status, out.txt and err.txt.
+headless() {
+  set +e
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$vornak" "$@" > out.txt 2> err.txt
+  status=$?
+  set -e
+}
+
+echo "--- --help and --version"
+headless --help
+[[ $status -eq 0 && ! -s err.txt ]] || fail "--help: status $status, $(cat err.txt)"
+[[ $(head -1 out.txt) == "Usage: vornak [OPTION]..." ]] || fail "--help begins $(head -1 out.txt)"
+mapfile -t options < <(grep -o '^  --[a-z-]*' out.txt | sed 's/^  //')
+((${#options[@]} >= 10)) || fail "--help lists only ${options[*]}"
+manual=$source_dir/data/vornak.6
+for option in "${options[@]}"; do
+  grep -q "^\.B[A-Z]* \\\\-\\\\-${option#--}\b" "$manual" || fail "the manual page lacks $option"
+done
+for option in $(grep -o '^\.B[A-Z]* \\-\\-[a-z-]*' "$manual" | sed 's/.* //; s/\\//g' | sort -u); do
+  printf '%s\n' "${options[@]}" | grep -qx -- "$option" || fail "--help lacks the manual's $option"
+done
+echo "ok: ${options[*]}, each in the manual page"
+project_version=$(sed -n 's/^project(vornak VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
+headless --version
+[[ $status -eq 0 && $(cat out.txt) == "vornak $project_version" ]] ||
+  fail "--version says '$(cat out.txt)' ($status), the project is $project_version"
+echo "ok: $(cat out.txt)"
+
+echo "--- good options get as far as the display"
+for args in --fullscreen "--window 1280x960" "--window=800x600" "--scale 2" "--scaling integer" \
+  "--scaling=nearest" "--volume 0" "--mute" "--record $work/r.keys"; do
+  # shellcheck disable=SC2086
+  headless $args
+  [[ $status -eq 1 && $(wc -l < err.txt) -eq 1 ]] && grep -q display err.txt ||
+    fail "$args: status $status, $(cat err.txt)"
+done
+[[ ! -e "$work/r.keys" ]] || fail "--record left a file behind without a session"
+echo "ok: status 1, $(cat err.txt)"
+
+echo "--- bad options"
+printf 'x{Nope}\n' > bad.keys
+while IFS='|' read -r args named; do
+  # shellcheck disable=SC2086
+  headless $args
+  [[ $status -eq 2 ]] || fail "$args: status $status"
+  [[ ! -s out.txt ]] || fail "$args: something on stdout"
+  [[ $(wc -l < err.txt) -eq 2 ]] || fail "$args: $(cat err.txt)"
+  [[ $(head -1 err.txt) == vornak:*"$named"* ]] || fail "$args: '$(head -1 err.txt)' names no $named"
+  [[ $(tail -1 err.txt) == "Try 'vornak --help'." ]] || fail "$args: no usage hint"
+  echo "ok: $args -> $(head -1 err.txt)"
+done << 'END'
+--fullscren|--fullscren
+--window|--window
+--window 1280|1280
+--scale 9|--scale
+--scaling smooth|smooth
+--volume 101|--volume
+--volume loud|loud
+--mute=yes|--mute
+--help=1|--help
+--play|--play
+--play nowhere.keys|nowhere.keys
+--play bad.keys|{Nope}
+--record /nonexistent/dir/r.keys|/nonexistent/dir/r.keys
+answ.dat|answ.dat
+END
+
+echo "--- a damaged settings file"
+mkdir -p "$XDG_CONFIG_HOME/vornak"
+printf 'volume = 30\nvolum = 40\n' > "$XDG_CONFIG_HOME/vornak/vornak.conf"
+headless --mute
+[[ $status -eq 1 && $(wc -l < err.txt) -eq 2 ]] || fail "status $status, $(cat err.txt)"
+grep -q "vornak.conf: line 2: unknown setting 'volum'" err.txt || fail "$(head -1 err.txt)"
+echo "ok: $(head -1 err.txt)"
+
+echo "--- in a window"
+for tool in Xvfb xdotool; do
+  command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
+done
+start_x_server
+
+set +e
+timeout 20 "$vornak" --volume=7 --bogus > out.txt 2> err.txt
+status=$?
+set -e
+[[ $status -eq 2 ]] || fail "a bad option with a display: status $status"
+[[ -z $(xdotool search --name '^Devor Vornak$' 2> /dev/null) ]] || fail "a window opened"
+echo "ok: status 2, no window"
+
+printf '# mine\nvolume = 70\n' > "$XDG_CONFIG_HOME/vornak/vornak.conf"
+"$vornak" --volume 40 > out.txt 2> err.txt &
+pid=$!
+win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
+[[ -n "$win" ]] || fail "no window: $(cat err.txt)"
+xdotool windowfocus --sync "$win"
+sleep 1
+xdotool key alt+Return
+for _ in $(seq 50); do
+  grep -q 'fullscreen = yes' "$XDG_CONFIG_HOME/vornak/vornak.conf" && break
+  sleep 0.1
+done
+kill -TERM "$pid"
+wait "$pid" || fail "vornak ended with status $?"
+conf=$(cat "$XDG_CONFIG_HOME/vornak/vornak.conf")
+grep -q '^fullscreen = yes$' <<< "$conf" || fail "Alt+Enter was not saved: $conf"
+grep -q '^volume = 70$' <<< "$conf" || fail "--volume 40 was saved: $conf"
+[[ $(ls -A "$XDG_CONFIG_HOME/vornak") == vornak.conf ]] || fail "left behind: $(ls -A "$XDG_CONFIG_HOME/vornak")"
+echo "ok: Alt+Enter saved, --volume 40 kept for the run only"
+echo "options test passed"
