@@ -33,6 +33,10 @@ constexpr std::array kOptions = {
                [](std::string_view v, SdlHostOptions& o) { o.record = std::string(v); }},
     OptionSpec{"play", "FILE", "type a key script in the window, with its timing",
                [](std::string_view v, SdlHostOptions& o) { o.play = std::string(v); }},
+    OptionSpec{"speak", "", "speak the prompts, the text and the lines typed (speech-dispatcher)",
+               [](std::string_view, SdlHostOptions& o) { o.speak = true; }},
+    OptionSpec{"calm", "", "a dark background instead of the title's flashing one",
+               [](std::string_view, SdlHostOptions& o) { o.calm = true; }},
 };
 
 // getopt_long's codes: the table's entries from 1 on, then these.
@@ -138,9 +142,12 @@ std::string help_text() {
   line("version", "", "show the version and end");
   text +=
       "\n"
-      "Full screen, the window's size, the scaling, the volume and mute are kept in\n"
-      "$XDG_CONFIG_HOME/vornak/vornak.conf (else ~/.config/vornak/vornak.conf); the\n"
-      "options above change them for one run only.\n"
+      "Full screen, the window's size, the scaling, the volume, mute, speech and the\n"
+      "calm picture are kept in $XDG_CONFIG_HOME/vornak/vornak.conf (else\n"
+      "~/.config/vornak/vornak.conf); the options above change them for one run only.\n"
+      "\n"
+      "Warning: the title flashes the whole picture, from white to black about twice a\n"
+      "second for three seconds; --calm shows it on a dark background.\n"
       "\n"
       "Keys besides the program's own: Alt+Enter switches full screen; PrintScreen or\n"
       "Alt+S saves the picture in $XDG_PICTURES_DIR/vornak (else ~/Pictures/vornak);\n"

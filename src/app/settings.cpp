@@ -26,6 +26,10 @@ constexpr std::array kEntries = {
           [](const Settings& s) { return std::to_string(s.volume); }},
     Entry{"mute", [](std::string_view v, Settings& s) { s.mute = yes_no_value(v); },
           [](const Settings& s) { return std::string(yes_no_text(s.mute)); }},
+    Entry{"speak", [](std::string_view v, Settings& s) { s.speak = yes_no_value(v); },
+          [](const Settings& s) { return std::string(yes_no_text(s.speak)); }},
+    Entry{"calm", [](std::string_view v, Settings& s) { s.calm = yes_no_value(v); },
+          [](const Settings& s) { return std::string(yes_no_text(s.calm)); }},
 };
 
 std::string_view trimmed(std::string_view text) {
@@ -94,10 +98,13 @@ void put_settings(const Settings& settings, SdlHostOptions& options) {
   options.scaling = settings.scaling;
   options.volume = settings.volume;
   options.mute = settings.mute;
+  options.speak = settings.speak;
+  options.calm = settings.calm;
 }
 
 Settings settings_of(const SdlHostOptions& options) {
-  return {options.full_screen, options.window, options.scaling, options.volume, options.mute};
+  return {options.full_screen, options.window, options.scaling, options.volume,
+          options.mute,        options.speak,  options.calm};
 }
 
 std::optional<std::filesystem::path> settings_path(const char* xdg_config_home, const char* home) {

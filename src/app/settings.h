@@ -1,5 +1,5 @@
 // The settings vornak keeps between runs: full screen, the window's size, the scaling, the
-// volume and mute, as "name = value" lines in vornak.conf.
+// volume, mute, speech and the calm picture, as "name = value" lines in vornak.conf.
 #pragma once
 
 #include <filesystem>
@@ -17,6 +17,8 @@ struct Settings {
   Scaling scaling = Scaling::Sharp;
   int volume = 100;
   bool mute = false;
+  bool speak = false;
+  bool calm = false;
   friend bool operator==(const Settings&, const Settings&) = default;
 };
 

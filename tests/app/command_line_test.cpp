@@ -113,7 +113,7 @@ TEST(CommandLine, BadOnesNameTheOptionAndTheValue) {
       {{"--fullscren"}, "unknown option '--fullscren'"},
       {{"--bogus=3"}, "unknown option '--bogus'"},
       {{"-f"}, "unknown option '-f'"},
-      {{"--s", "2"}, "ambiguous option '--s' (--scale, --scaling)"},
+      {{"--s", "2"}, "ambiguous option '--s' (--scale, --scaling, --speak)"},
       {{"--scal=2"}, "ambiguous option '--scal' (--scale, --scaling)"},
       {{"--mute=yes"}, "option '--mute' takes no value"},
       {{"--version=2"}, "option '--version' takes no value"},

@@ -35,10 +35,10 @@ TEST(SettingsFile, WrittenAndReadBack) {
   EXPECT_EQ(parse_settings(settings_text(defaults)), defaults);
   EXPECT_EQ(settings_text(defaults).find("window"), std::string::npos);  // chosen from the screen
 
-  const Settings mine{true, WindowSize{1024, 768}, Scaling::Nearest, 35, true};
+  const Settings mine{true, WindowSize{1024, 768}, Scaling::Nearest, 35, true, true, true};
   const std::string text = settings_text(mine);
   EXPECT_NE(text.find("\nfullscreen = yes\nwindow = 1024x768\nscaling = nearest\nvolume = 35\n"
-                      "mute = yes\n"),
+                      "mute = yes\nspeak = yes\ncalm = yes\n"),
             std::string::npos)
       << text;
   EXPECT_EQ(parse_settings(text), mine);

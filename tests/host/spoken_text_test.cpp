@@ -21,7 +21,7 @@ InputWait prompt(std::string_view text, std::string_view printed) {
 TEST(SpokenText, SaysTheLinesWithWordsThenThePrompt) {
   SpokenText voice;
   EXPECT_EQ(voice.at_input_wait(prompt("Enter Selection", "MENU\n  (A) One\n\xdb\xdb\n***\n")),
-            "MENU\n(A) One\nEnter Selection");
+            "MENU. (A) One. Enter Selection");
   EXPECT_EQ(voice.at_input_wait(prompt("what", "\xdb\n\xdb\n")), "what") << "blocks say nothing";
   EXPECT_EQ(voice.at_input_wait({InputWait::Kind::AnyKey, 0, 0, {}, "\nFile not found\n\n"}),
             "File not found");
@@ -32,19 +32,25 @@ TEST(SpokenText, AMenuShownAgainIsNotSaidAgain) {
   SpokenText voice;
   const std::string menu = "(A) One\n(B) Two\n";
   EXPECT_EQ(voice.at_input_wait(prompt("Enter a letter", menu)),
-            "(A) One\n(B) Two\nEnter a letter");
+            "(A) One. (B) Two. Enter a letter");
   EXPECT_EQ(voice.at_input_wait(prompt("Enter a letter", "Bad Data\n" + menu)),
-            "Bad Data\nEnter a letter");
+            "Bad Data. Enter a letter");
   EXPECT_EQ(voice.at_input_wait(prompt("Enter a letter", "Bad Data\n" + menu)),
-            "Bad Data\nEnter a letter")
+            "Bad Data. Enter a letter")
       << "each refusal is news";
   EXPECT_EQ(voice.at_input_wait(prompt("Enter a letter", menu)), "Enter a letter");
-  EXPECT_EQ(voice.at_input_wait(prompt("Yes", "Maybe\n")), "Maybe\nYes") << "one line is no list";
+  EXPECT_EQ(voice.at_input_wait(prompt("Yes", "Maybe\n")), "Maybe. Yes") << "one line is no list";
   EXPECT_EQ(voice.at_input_wait(prompt("Enter a letter", menu)), "Enter a letter");
   EXPECT_EQ(voice.at_input_wait(prompt("Other", "(C) Three\n(D) Four\n")),
-            "(C) Three\n(D) Four\nOther");
-  EXPECT_EQ(voice.at_input_wait(prompt("Enter a letter", menu)), "(A) One\n(B) Two\nEnter a letter")
+            "(C) Three. (D) Four. Other");
+  EXPECT_EQ(voice.at_input_wait(prompt("Enter a letter", menu)), "(A) One. (B) Two. Enter a letter")
       << "once another list came between, the menu is news again";
+}
+
+TEST(SpokenText, ALineThatEndsASentenceTakesNoSecondStop) {
+  SpokenText voice;
+  EXPECT_EQ(voice.at_input_wait(prompt("Go on", "Thank you.\nReally?\nYes\n")),
+            "Thank you. Really? Yes. Go on");
 }
 
 TEST(SpokenText, TheLineTypedAndThePcCharacters) {
@@ -66,12 +72,12 @@ TEST(SpokenText, AlongTheClassicRoad) {
   }
   ASSERT_EQ(said.size(), 4u);
   EXPECT_EQ(said[0],
-            "Devor Vornak\nBy Verenko\nMENU\n(A) Change Responses of your Vornak\n"
-            "(B) Classic Vornak\n(C) Custom Vornak\n(X) Exit Vornak\nEnter Selection");
+            "Devor Vornak. By Verenko. MENU. (A) Change Responses of your Vornak. "
+            "(B) Classic Vornak. (C) Custom Vornak. (X) Exit Vornak. Enter Selection");
   EXPECT_EQ(said[1], "what do you want to ask the Vornak");
   // One of the classic answers, then the question.
-  EXPECT_TRUE(said[2].ends_with("\ndo you want to ask again (Y or N)")) << said[2];
-  EXPECT_EQ(said[3], "BAD DATA\nEnter Selection") << "the menu was said already";
+  EXPECT_TRUE(said[2].ends_with(". do you want to ask again (Y or N)")) << said[2];
+  EXPECT_EQ(said[3], "BAD DATA. Enter Selection") << "the menu was said already";
 }
 
 }  // namespace

@@ -14,6 +14,10 @@ bool worth_saying(std::string_view line) {
   });
 }
 
+bool ends_sentence(char c) {
+  return c == '.' || c == '?' || c == '!' || c == ':' || c == ';';
+}
+
 std::string_view trimmed(std::string_view line) {
   while (!line.empty() && line.front() == ' ') line.remove_prefix(1);
   while (!line.empty() && line.back() == ' ') line.remove_suffix(1);
@@ -71,9 +75,10 @@ std::string SpokenText::at_input_wait(const InputWait& wait) {
   if (wait.kind == InputWait::Kind::Prompt && worth_saying(wait.prompt)) {
     said.emplace_back(trimmed(wait.prompt));
   }
+  // Lines become sentences, so that a voice pauses between them as a reader would.
   std::string words;
   for (const std::string& line : said) {
-    if (!words.empty()) words += '\n';
+    if (!words.empty()) words += ends_sentence(words.back()) ? " " : ". ";
     words += utf8_from_cp437(line);
   }
   return words;

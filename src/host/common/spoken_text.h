@@ -16,7 +16,7 @@ class SpokenText {
  public:
   static constexpr std::string_view kRefused = "refused";
 
-  // The words for this wait (UTF-8, lines apart), or nothing. Lines without a letter or a
+  // The words for this wait (UTF-8, each line a sentence), or nothing. Lines without a letter or a
   // digit (the ball's blocks) are left out; a menu or list said before is not said again
   // when it comes back, so a menu shown anew after a message gives the message alone; the
   // prompt is always said.

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <utility>
 
+#include "host/common/calm_frame.h"
 #include "host/common/screenshot_file.h"
 #include "host/posix/command_runner.h"
 #include "host/posix/interpreter_builtins.h"
@@ -37,6 +38,7 @@ SdlHost::SdlHost(SdlHostOptions options)
   wake_event_ = SDL_RegisterEvents(1);
   screen_.emplace();
   SDL_StartTextInput();
+  if (options_.speak) voice_ = std::make_unique<SpeechdVoice>();
 }
 
 SdlHost::~SdlHost() {
@@ -156,7 +158,7 @@ Cycles SdlHost::next_blink(const Frame& frame, Cycles t) const {
 void SdlHost::present(const Frame& frame, Cycles t) {
   take_screenshot(frame);
   if (!screen_) return;
-  screen_->show(frame, cursor_visible(frame, t));
+  screen_->show(options_.calm ? calm_frame(frame) : frame, cursor_visible(frame, t));
 }
 
 void SdlHost::wait(const Frame& frame, Cycles deadline) {
@@ -199,12 +201,14 @@ std::optional<KeyEvent> SdlHost::take_key() {
   return key;
 }
 
-void SdlHost::line_entered(std::string_view) {
+void SdlHost::line_entered(std::string_view line) {
   session_.line_entered();
+  if (voice_) voice_->say(spoken_.at_line_entered(line));
 }
 
 void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
   session_.input_wait_begins(wait, now(), keys_);
+  if (voice_) voice_->say(spoken_.at_input_wait(wait));
   if (!trace_) return;
   const long long tick = now() / kSoundTickCycles;
   if (wait.kind == InputWait::Kind::Prompt) {
@@ -217,6 +221,7 @@ void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
 }
 
 void SdlHost::bell() {
+  if (voice_) voice_->say(std::string(SpokenText::kRefused));
   // SDL has no beep of its own; the terminal that started us has one.
   if (isatty(STDERR_FILENO)) {
     [[maybe_unused]] ssize_t written = write(STDERR_FILENO, "\a", 1);
@@ -266,7 +271,7 @@ CommandResult SdlHost::run_command(std::string_view line) {
 
 void SdlHost::restore_startup_display(const Frame& last) {
   session_.finish();
-  if (screen_) screen_->show(last, false);
+  if (screen_) screen_->show(options_.calm ? calm_frame(last) : last, false);
   speaker_.stop();
   screen_.reset();
   SDL_StopTextInput();

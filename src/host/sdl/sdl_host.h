@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/common/spoken_text.h"
 #include "host/host.h"
 #include "host/posix/posix_files.h"
 #include "host/sdl/sdl_clock.h"
@@ -15,6 +16,7 @@
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/sdl_session.h"
 #include "host/sdl/sdl_speaker.h"
+#include "host/speech/speechd_voice.h"
 
 namespace vornak {
 
@@ -82,6 +84,9 @@ class SdlHost final : public Host {
 
   PosixFiles files_;
   SdlSession session_;
+  // --speak: what the program prints and asks, said through speech-dispatcher.
+  SpokenText spoken_;
+  std::unique_ptr<SpeechdVoice> voice_;
 
   // Shared with the tick source's thread.
   const SoundTickSink* sound_ = nullptr;
