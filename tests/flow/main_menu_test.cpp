@@ -5,9 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "flow/flow_testing.h"
+#include "flow/program_end.h"
 #include "host/posix/command_runner.h"
+#include "host/sim/key_script.h"
+#include "host/sim/sim_host.h"
 #include "support/picture_compare.h"
+#include "support/screen_checks.h"
 #include "support/screen_text.h"
 #include "support/sim_run.h"
 #include "support/temp_dir.h"
@@ -15,8 +18,8 @@
 namespace vornak {
 namespace {
 
-using flow_testing::blank_from;
-using flow_testing::shows_text;
+using test::blank_from;
+using test::shows_text;
 
 constexpr std::string_view kMenuPrompt = "Enter Selection? ";
 constexpr std::string_view kFarewell = "Thank You for trying this program.";
@@ -137,7 +140,7 @@ TEST(MainMenu, AKeyDuringTheTitlePauseStartsTheMenuReply) {
 TEST(RunProgram, EndsThroughItsNormalEndWhenTheScriptRunsOut) {
   // No reply for the menu: the simulated host asks the program to end, which restores the
   // start-up display with the menu as the last picture.
-  SimHost sim(parse_key_script(""), flow_testing::at_noon());
+  SimHost sim(parse_key_script(""), test::at_noon());
   EXPECT_EQ(run_program(sim), 0);
   ASSERT_TRUE(sim.script_ran_out());
   EXPECT_EQ(sim.transcript().size(), 1u);
