@@ -8,11 +8,10 @@
 #include <cstdio>
 #include <cstring>
 #include <optional>
-#include <stdexcept>
 
 #include "bench_ratio.h"
 #include "flow/screens.h"
-#include "host/posix/posix_files.h"
+#include "host/sim/sim_host.h"
 #include "presentation/drawing.h"
 #include "presentation/rounding.h"
 
@@ -21,39 +20,14 @@ namespace {
 
 constexpr int kRounds = 400;
 
-// A host on which every wait jumps the clock to its deadline at once, ticking the sound
-// player on the way, so that only the program's own work is timed.
-class InstantHost final : public Host {
- public:
-  Cycles now() override { return now_; }
-  TimeOfDay time_of_day() override { return {}; }
-  void wait(const Frame&, Cycles deadline) override {
-    if (deadline == kForever) throw std::logic_error("the closing sequence waited for a key");
-    for (Cycles tick = (now_ / kSoundTickCycles + 1) * kSoundTickCycles; tick <= deadline;
-         tick += kSoundTickCycles) {
-      now_ = tick;
-      if (sink_ != nullptr) sink_->sound_tick();
-    }
-    if (deadline > now_) now_ = deadline;
-  }
-  void present_while_busy(const Frame&) override {}
-  std::optional<KeyEvent> take_key() override { return std::nullopt; }
-  void input_wait_begins(const InputWait&, const Frame&) override {
-    throw std::logic_error("the closing sequence asked for input");
-  }
-  void bell() override {}
-  void attach_sound(SoundTickSink& sink) override { sink_ = &sink; }
-  void detach_sound(SoundTickSink&) override { sink_ = nullptr; }
-  CommandResult run_command(std::string_view) override { return {}; }
-  void restore_startup_display(const Frame&) override {}
-  bool end_requested() const override { return false; }
-  FileService& files() override { return files_; }
-  PosixFiles files_;
-
- private:
-  Cycles now_ = 0;
-  SoundTickSink* sink_ = nullptr;
-};
+// The simulated host: every wait jumps the clock to its deadline at once, ticking the sound
+// player on the way, so that only the program's own work is timed. The closing sequence
+// never waits for a key; if it did, the script would run out and end the program.
+SimHostOptions instant() {
+  SimHostOptions options;
+  options.keep_logs = false;
+  return options;
+}
 
 // The circles of the closing sequence, as the screen draws them.
 void closing_circles(Display& display, FillQueue& queue) {
@@ -80,7 +54,7 @@ Display blank_mode12() {
 void BM_ClosingSequence(benchmark::State& state) {
   for (auto _ : state) {
     state.PauseTiming();
-    InstantHost host;
+    SimHost host({}, instant());
     std::optional<ProgramState> program;
     program.emplace(host);
     state.ResumeTiming();
@@ -126,7 +100,7 @@ BENCHMARK(BM_Memset400)->Unit(benchmark::kMillisecond);
 // The loop above must draw what the screen draws, or its figure means nothing: compare
 // the pictures below the farewell line, which only the screen prints.
 bool loop_matches_screen() {
-  InstantHost host;
+  SimHost host({}, instant());
   ProgramState program(host);
   ClosingSequence(program);
   Display display = blank_mode12();

@@ -23,7 +23,7 @@
 
 #include "fuzz_check.h"
 #include "host/host.h"
-#include "host/posix/posix_files.h"
+#include "host/sim/sim_host.h"
 #include "line_editor_model.h"
 #include "presentation/console.h"
 #include "presentation/font.h"
@@ -53,32 +53,20 @@ struct NoKeysLeft {};
 
 class Prompt;
 
-class KeyboardHost final : public vornak::Host {
+// The simulated host with the fuzzer for a keyboard: one key goes down at each wait, or all
+// of them before the prompt when they were typed ahead; every wait checks the prompt first.
+class Keyboard {
  public:
-  KeyboardHost(std::vector<KeyEvent> keys, bool typed_ahead, Prompt& prompt)
-      : keys_(keys.begin(), keys.end()), typed_ahead_(typed_ahead), prompt_(prompt) {}
+  Keyboard(std::vector<KeyEvent> keys, bool typed_ahead, Prompt& prompt);
+  Keyboard(const Keyboard&) = delete;
+  Keyboard& operator=(const Keyboard&) = delete;
 
-  vornak::Cycles now() override { return now_; }
-  vornak::TimeOfDay time_of_day() override { return {}; }
-  void wait(const vornak::Frame& frame, vornak::Cycles deadline) override;
-  void present_while_busy(const vornak::Frame&) override {}
-  std::optional<KeyEvent> take_key() override;
-  void input_wait_begins(const vornak::InputWait& wait, const vornak::Frame&) override;
-  void bell() override { ++bells; }
-  void attach_sound(vornak::SoundTickSink&) override {}
-  vornak::CommandResult run_command(std::string_view) override { return {}; }
-  void restore_startup_display(const vornak::Frame&) override {}
-  bool end_requested() const override { return false; }
-  vornak::FileService& files() override { return files_; }
-  vornak::PosixFiles files_;
-
-  int bells = 0;
+  vornak::SimHost sim;
 
  private:
+  void press_next();
+
   std::deque<KeyEvent> keys_;
-  bool typed_ahead_;
-  bool may_take_ = false;  // one key per wait, unless all were typed ahead
-  vornak::Cycles now_ = 0;
   Prompt& prompt_;
 };
 
@@ -208,24 +196,30 @@ class Prompt {
   std::deque<KeyEvent> pending_;
 };
 
-void KeyboardHost::input_wait_begins(const vornak::InputWait&, const vornak::Frame&) {
-  prompt_.begin();
+vornak::SimHostOptions quiet() {
+  vornak::SimHostOptions options;
+  options.keep_shots = false;
+  options.keep_logs = false;
+  return options;
 }
 
-void KeyboardHost::wait(const vornak::Frame&, vornak::Cycles) {
-  prompt_.check_between_keys();
-  if (keys_.empty()) throw NoKeysLeft{};
-  may_take_ = true;
-  ++now_;
+Keyboard::Keyboard(std::vector<KeyEvent> keys, bool typed_ahead, Prompt& prompt)
+    : sim({}, quiet()), keys_(keys.begin(), keys.end()), prompt_(prompt) {
+  sim.set_input_wait_observer(
+      [this](const vornak::InputWait&, const vornak::Frame&) { prompt_.begin(); });
+  sim.set_wait_observer([this](const vornak::Frame&, vornak::Cycles) {
+    prompt_.check_between_keys();
+    if (keys_.empty()) throw NoKeysLeft{};
+    press_next();
+  });
+  while (typed_ahead && !keys_.empty()) press_next();
 }
 
-std::optional<KeyEvent> KeyboardHost::take_key() {
-  if (keys_.empty() || !(may_take_ || typed_ahead_)) return std::nullopt;
-  may_take_ = false;
+void Keyboard::press_next() {
   const KeyEvent key = keys_.front();
   keys_.pop_front();
+  sim.press({key});
   prompt_.key_taken(key);
-  return key;
 }
 
 // --- The operations ---------------------------------------------------------------------------
@@ -284,8 +278,8 @@ Prompt::Accepts accepts_for(Operation operation) {
 
 void run(const Setup& setup, std::vector<KeyEvent> keys) {
   Prompt prompt(accepts_for(setup.operation));
-  KeyboardHost host(std::move(keys), setup.typed_ahead, prompt);
-  vornak::Console console(host);
+  Keyboard keyboard(std::move(keys), setup.typed_ahead, prompt);
+  vornak::Console console(keyboard.sim);
   vornak::Display& display = console.display;
   prompt.watch(display);
   if (setup.mode != 0) display.set_screen_mode(setup.mode);
@@ -321,7 +315,7 @@ void run(const Setup& setup, std::vector<KeyEvent> keys) {
   } catch (const NoKeysLeft&) {
     FUZZ_CHECK(prompt.catch_up() == Outcome::Editing);
   }
-  FUZZ_CHECK(host.bells == prompt.model_bells());
+  FUZZ_CHECK(keyboard.sim.bells() == prompt.model_bells());
   FUZZ_CHECK(display.cursor_row() >= 1 && display.cursor_row() <= display.rows());
   FUZZ_CHECK(display.cursor_column() >= 1 && display.cursor_column() <= display.columns() + 1);
 }

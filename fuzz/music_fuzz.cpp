@@ -13,7 +13,7 @@
 
 #include "fuzz_check.h"
 #include "host/host.h"
-#include "host/posix/posix_files.h"
+#include "host/sim/sim_host.h"
 #include "music_model.h"
 #include "presentation/console.h"
 #include "presentation/music_settings.h"
@@ -148,50 +148,36 @@ struct EndlessWait : std::runtime_error {
   EndlessWait() : std::runtime_error("play_music waited for ever") {}
 };
 
-// Time stands still while the program computes; a wait jumps to its deadline and ticks the
-// speaker's sink at every tick boundary on the way.
-class TickingHost final : public vornak::Host {
+// The simulated host without script: time stands still while the program computes; a wait
+// jumps to its deadline and ticks the speaker's sink at every tick boundary on the way.
+class TickingSim {
  public:
-  Cycles now() override { return now_; }
-  vornak::TimeOfDay time_of_day() override { return {}; }
-  void wait(const vornak::Frame&, Cycles deadline) override {
-    if (deadline == vornak::kForever || deadline <= now_) throw EndlessWait{};
-    advance_to(deadline);
+  TickingSim() : sim({}, quiet()) {
+    sim.set_wait_observer([this](const vornak::Frame&, Cycles deadline) {
+      if (deadline == vornak::kForever || deadline <= sim.now()) throw EndlessWait{};
+    });
   }
-  void present_while_busy(const vornak::Frame&) override {}
-  std::optional<vornak::KeyEvent> take_key() override { return std::nullopt; }
-  void input_wait_begins(const vornak::InputWait&, const vornak::Frame&) override {}
-  void bell() override {}
-  void attach_sound(vornak::SoundTickSink& sink) override { sink_ = &sink; }
-  void detach_sound(vornak::SoundTickSink&) override { sink_ = nullptr; }
-  vornak::CommandResult run_command(std::string_view) override { return {}; }
-  void restore_startup_display(const vornak::Frame&) override {}
-  bool end_requested() const override { return false; }
-  vornak::FileService& files() override { return files_; }
-  vornak::PosixFiles files_;
+  TickingSim(const TickingSim&) = delete;
+  TickingSim& operator=(const TickingSim&) = delete;
 
-  void advance_to(Cycles when) {
-    while (next_tick_ <= when) {
-      now_ = next_tick_;
-      next_tick_ += vornak::kSoundTickCycles;
-      if (sink_ != nullptr) sink_->sound_tick();
-    }
-    now_ = std::max(now_, when);
-  }
-  std::int64_t ticks() const { return now_ / vornak::kSoundTickCycles; }
+  std::int64_t ticks() { return sim.now() / vornak::kSoundTickCycles; }
+
+  vornak::SimHost sim;
 
  private:
-  Cycles now_ = 0;
-  Cycles next_tick_ = vornak::kSoundTickCycles;
-  vornak::SoundTickSink* sink_ = nullptr;
+  static vornak::SimHostOptions quiet() {
+    vornak::SimHostOptions options;
+    options.keep_logs = false;
+    return options;
+  }
 };
 
 // Each line goes through play_music in turn, up to the first that fails. Every entry
 // appended has started or still waits, in the order of the strings; a foreground call
 // returns with at most one counting entry left waiting; at the end the player runs dry.
 void check_play_music(const std::vector<std::string_view>& lines) {
-  TickingHost host;
-  vornak::Console console(host);
+  TickingSim host;
+  vornak::Console console(host.sim);
   StartLog log;
   console.player.set_listener(&log);
   std::vector<SoundEntry> appended;
@@ -224,7 +210,7 @@ void check_play_music(const std::vector<std::string_view>& lines) {
   }
   const std::int64_t give_up = host.ticks() + total_ticks(appended) + 2;
   while (!console.player.idle() && host.ticks() < give_up)
-    host.advance_to(host.now() + vornak::kSoundTickCycles);
+    host.sim.advance_to(host.sim.now() + vornak::kSoundTickCycles);
   FUZZ_CHECK(console.player.idle());
   FUZZ_CHECK(log.started == appended);
   console.player.set_listener(nullptr);

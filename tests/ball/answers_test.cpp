@@ -4,16 +4,16 @@
 #include <array>
 #include <string_view>
 
-#include "ball/ball_testing.h"
-#include "ball/classic_texts.h"
 #include "flow/screens.h"
+#include "support/classic_answers.h"
+#include "support/screen_bench.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::Bench;
+using test::Bench;
 
-using ball_testing::kClassic;
+using test::kClassic;
 
 void expect_classic(const Answers& answers) {
   for (int k = 1; k <= 12; ++k) {

@@ -5,19 +5,20 @@
 #include <string>
 
 #include "ball/ball.h"
-#include "ball/ball_testing.h"
 #include "flow/screens.h"
+#include "support/random_model.h"
+#include "support/screen_bench.h"
 #include "support/screen_text.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::Bench;
-using ball_testing::kReturned;
-using ball_testing::kToMainMenu;
-using ball_testing::RandomModel;
-using ball_testing::run_screen;
+using test::Bench;
 using test::cell_attribute;
+using test::kReturned;
+using test::kToMainMenu;
+using test::RandomModel;
+using test::run_screen;
 using test::screen_row;
 
 // A bench with the classic ball up and the classic answers loaded, as AskLoop finds it.

@@ -9,18 +9,18 @@
 #include <cmath>
 #include <string>
 
-#include "ball/ball_testing.h"
 #include "flow/screens.h"
 #include "presentation/drawing.h"
 #include "presentation/run_failure.h"
 #include "support/picture_compare.h"
+#include "support/screen_bench.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::Bench;
-using ball_testing::kReturned;
-using ball_testing::run_screen;
+using test::Bench;
+using test::kReturned;
+using test::run_screen;
 
 constexpr int kCentreX = 330, kCentreY = 200;
 

@@ -4,20 +4,20 @@
 #include <array>
 #include <string>
 
-#include "ball/classic_texts.h"
-#include "ball/roads_testing.h"
+#include "support/classic_answers.h"
 #include "support/picture_compare.h"
 #include "support/screen_text.h"
+#include "support/sim_run.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::shot_at;
-using ball_testing::waits_at;
 using test::run_sim;
 using test::screen_row;
+using test::shot_at;
+using test::waits_at;
 
-using ball_testing::kClassic;
+using test::kClassic;
 
 bool is_classic(std::string_view text) {
   return std::find(kClassic.begin(), kClassic.end(), text) != kClassic.end();

@@ -7,33 +7,33 @@
 #include <string>
 #include <vector>
 
-#include "ball/ball_testing.h"
-#include "flow/flow_testing.h"
 #include "flow/screens.h"
+#include "host/common/key_script.h"
+#include "host/sim/sim_host.h"
 #include "support/picture_compare.h"
+#include "support/random_model.h"
+#include "support/screen_bench.h"
 #include "support/screen_text.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::kOutOfScript;
-using ball_testing::kToMainMenu;
-using ball_testing::RandomModel;
-using ball_testing::run_screen;
 using test::cell_attribute;
+using test::kOutOfScript;
+using test::kToMainMenu;
+using test::RandomModel;
+using test::run_screen;
 using test::screen_row;
 
 // A program state on a watched simulated host, in mode 2 as the main menu leaves it.
 struct CustomBench {
-  explicit CustomBench(std::string_view script)
-      : sim(parse_key_script(script)), host(sim), state(host) {
+  explicit CustomBench(std::string_view script) : sim(parse_key_script(script)), state(sim) {
     state.console.display.set_screen_mode(2);
-    host.on_busy([this](const Frame& frame, Cycles) { busy_frames.push_back(take_shot(frame)); });
+    sim.set_busy_observer([this](const Frame& frame) { busy_frames.push_back(take_shot(frame)); });
   }
   const Shot& shot(std::size_t n) const { return sim.shots().at(n); }
 
   SimHost sim;
-  flow_testing::WatchingHost host;
   ProgramState state;
   std::vector<Shot> busy_frames;
 };

@@ -1,15 +1,15 @@
 // The custom ball from the main menu, end to end on the simulated host.
 #include <gtest/gtest.h>
 
-#include "ball/roads_testing.h"
 #include "support/screen_text.h"
+#include "support/sim_run.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::shot_at;
-using ball_testing::waits_at;
 using test::run_sim;
+using test::shot_at;
+using test::waits_at;
 
 TEST(CustomRoad, ColoursAndSizesThenTheBall) {
   const test::SimRun run = run_sim("C\nA\n4\n14\nB\n300\n50\nC\nq\nN\nD\n\n");

@@ -12,29 +12,30 @@
 #include <random>
 #include <string>
 
-#include "ball/roads_testing.h"
-#include "faults/fault_testing.h"
 #include "host/posix/posix_files.h"
 #include "responses/answers_file.h"
 #include "responses/file_problem.h"
+#include "support/child_process.h"
+#include "support/own_answers.h"
 #include "support/png_reader.h"
 #include "support/replay_runner.h"
 #include "support/screen_text.h"
+#include "support/sim_run.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
 namespace {
 
 namespace fs = std::filesystem;
-using ball_testing::shot_at;
-using ball_testing::waits_at;
-using fault_testing::kListAnswersThenEnd;
-using fault_testing::own_answer;
-using fault_testing::script_to_responses_with_own_answers;
+using test::kListAnswersThenEnd;
+using test::own_answer;
 using test::read_file;
 using test::screen_dump;
 using test::screen_row;
+using test::script_to_responses_with_own_answers;
+using test::shot_at;
 using test::TempDir;
+using test::waits_at;
 
 // The whole road: own answers, "A" with the bad file, a key, then the list of answers.
 std::string script_with_bad_file() {
@@ -165,7 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
 int run_replay_as_ordinary_user(const TempDir& dir, std::string_view script) {
   dir.write_file("keys.txt", script);
   fs::permissions(dir.path(), fs::perms::all);
-  const fault_testing::ChildOutcome outcome = fault_testing::in_child([&] {
+  const test::ChildOutcome outcome = test::in_child([&] {
     if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 120;
     if (::chdir(dir.path().c_str()) != 0) return 121;
     const char* const argv[] = {VORNAK_REPLAY, "--keys",       "keys.txt",       "--shots",

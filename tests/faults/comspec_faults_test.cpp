@@ -7,8 +7,9 @@
 #include <functional>
 #include <string>
 
-#include "faults/fault_testing.h"
 #include "host/posix/command_runner.h"
+#include "support/child_process.h"
+#include "support/process_usage.h"
 #include "support/replay_runner.h"
 #include "support/screen_text.h"
 #include "support/sim_run.h"
@@ -88,14 +89,14 @@ INSTANTIATE_TEST_SUITE_P(
 // 48 MB can be had): the program may show what fits or report "Out of memory", but it must
 // end in one of its own ways, not die of it.
 TEST(ComspecThatPrintsWithoutEnd, DoesNotBringTheProgramDown) {
-  if (fault_testing::kAddressSanitizer) GTEST_SKIP() << "no address space limit under ASan";
+  if (test::kAddressSanitizer) GTEST_SKIP() << "no address space limit under ASan";
   const TempDir dir;
   const auto interpreter =
       dir.write_file("shell", "#!/bin/sh\nhead -c 268435456 /dev/zero | tr '\\0' x\n");
   ::chmod(interpreter.c_str(), 0755);
   const test::ScopedEnv comspec("COMSPEC", interpreter.c_str());
-  const fault_testing::ChildOutcome outcome = fault_testing::in_child([] {
-    if (!fault_testing::limit_address_space(48 << 20)) return 99;
+  const test::ChildOutcome outcome = test::in_child([] {
+    if (!test::limit_address_space(48 << 20)) return 99;
     test::SimOptions options;
     options.command_runner = run_command_line;
     const test::SimRun run = test::run_sim("X\n\n", options);
@@ -103,7 +104,7 @@ TEST(ComspecThatPrintsWithoutEnd, DoesNotBringTheProgramDown) {
   });
   if (outcome.exit_code == 99) GTEST_SKIP() << "cannot limit the address space";
   EXPECT_EQ(outcome.signal, 0) << "the program died of signal " << outcome.signal;
-  EXPECT_NE(outcome.exit_code, fault_testing::kChildThrew)
+  EXPECT_NE(outcome.exit_code, test::kChildThrew)
       << "an exception left the program (std::bad_alloc; in vornak itself std::terminate)";
   EXPECT_EQ(outcome.exit_code, 0);
 }

@@ -10,20 +10,21 @@
 #include <fstream>
 #include <string>
 
-#include "ball/roads_testing.h"
-#include "faults/fault_testing.h"
+#include "support/child_process.h"
+#include "support/process_usage.h"
 #include "support/screen_text.h"
+#include "support/sim_run.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
 namespace {
 
 namespace fs = std::filesystem;
-using ball_testing::shot_at;
-using fault_testing::ChildOutcome;
-using fault_testing::in_child;
+using test::ChildOutcome;
 using test::find_text;
+using test::in_child;
 using test::screen_dump;
+using test::shot_at;
 using test::TempDir;
 
 constexpr off_t kHundredMegabytes = 100 * 1000 * 1000;
@@ -75,9 +76,9 @@ TEST(LargeAnswersFile, TwelveAnswersThenAHundredMegabytesAreReadOnlyToTheTwelfth
   write_sparse_file(dir / "answ.dat", lines(12));
   const std::string script = std::string(kUseTheFile) + std::string(kBallThenListThenEnd);
 
-  const auto read_before = fault_testing::bytes_read_so_far();
+  const auto read_before = test::bytes_read_so_far();
   const test::SimRun run = run_in(dir, script);
-  const auto read_after = fault_testing::bytes_read_so_far();
+  const auto read_after = test::bytes_read_so_far();
   EXPECT_EQ(run.status, 0);
   EXPECT_FALSE(run.script_exhausted);
   const Shot& list = shot_at(run, "Which number would you like to change?");
@@ -110,7 +111,7 @@ TEST(LargeAnswersFile, ElevenAnswersThenAHundredMegabytesOfNulsAreReadInLittleMe
 // memory. The program says "Out of memory" and goes on, as for any other file it cannot
 // use.
 TEST(LargeAnswersFile, AnAnswerLargerThanTheMemoryLeftDoesNotEndTheProgram) {
-  if (fault_testing::kAddressSanitizer) GTEST_SKIP() << "no address space limit under ASan";
+  if (test::kAddressSanitizer) GTEST_SKIP() << "no address space limit under ASan";
   TempDir dir;
   {
     std::ofstream out(dir / "answ.dat", std::ios::binary);
@@ -119,7 +120,7 @@ TEST(LargeAnswersFile, AnAnswerLargerThanTheMemoryLeftDoesNotEndTheProgram) {
     for (int n = 0; n < 64; ++n) out << block;
   }
   const ChildOutcome outcome = in_child([&] {
-    if (!fault_testing::limit_address_space(32 << 20)) return 99;
+    if (!test::limit_address_space(32 << 20)) return 99;
     const test::SimRun run = run_in(dir, std::string(kUseTheFile) + std::string(kKeyThenEnd));
     if (run.script_exhausted) return 3;
     if (!find_text(shot_at(run, "KEY"), "Out of memory")) return 4;
@@ -127,7 +128,7 @@ TEST(LargeAnswersFile, AnAnswerLargerThanTheMemoryLeftDoesNotEndTheProgram) {
   });
   if (outcome.exit_code == 99) GTEST_SKIP() << "cannot limit the address space";
   EXPECT_EQ(outcome.signal, 0) << "the program died of signal " << outcome.signal;
-  EXPECT_NE(outcome.exit_code, fault_testing::kChildThrew)
+  EXPECT_NE(outcome.exit_code, test::kChildThrew)
       << "an exception left the program (std::bad_alloc, in vornak itself std::terminate)";
   EXPECT_EQ(outcome.exit_code, 0) << "3: it did not go on to a key wait and the menus; "
                                      "4: the wait did not show \"Out of memory\"";

@@ -13,21 +13,21 @@
 #include <string>
 #include <vector>
 
-#include "ball/roads_testing.h"
-#include "faults/fault_testing.h"
+#include "support/own_answers.h"
 #include "support/screen_text.h"
+#include "support/sim_run.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
 namespace {
 
 namespace fs = std::filesystem;
-using ball_testing::shot_at;
-using fault_testing::kListAnswersThenEnd;
-using fault_testing::own_answer;
+using test::kListAnswersThenEnd;
+using test::own_answer;
 using test::read_file;
 using test::screen_dump;
 using test::screen_row;
+using test::shot_at;
 using test::TempDir;
 
 // A small memory file system mounted on a directory while it lives (root only).
@@ -78,7 +78,7 @@ std::vector<std::string> names_in(const fs::path& dir) {
 test::SimRun save_in(const fs::path& dir) {
   test::SimOptions options;
   options.directory = dir;
-  return test::run_sim(fault_testing::script_to_responses_with_own_answers() + "E\nx{NoEnter}\n" +
+  return test::run_sim(test::script_to_responses_with_own_answers() + "E\nx{NoEnter}\n" +
                            std::string(kListAnswersThenEnd),
                        options);
 }

@@ -116,42 +116,35 @@ class Monkey {
   std::mt19937 random_;
 };
 
-// Raised by the host below to stop a run that has met enough prompts.
+// Raised by a run that has met enough prompts, to stop it.
 struct Enough {};
 
 // The simulated host, with the monkey typing a reply whenever the program waits for typed
 // input. Nothing is recorded but the prompts met.
-class MonkeyHost final : public Host {
+class MonkeyRun {
  public:
   static constexpr int kMostReplies = 150;
 
-  MonkeyHost(std::uint32_t seed, SimHostOptions options)
-      : sim_({}, with_replies(std::move(options))), monkey_(seed) {}
-
-  Cycles now() override { return sim_.now(); }
-  TimeOfDay time_of_day() override { return sim_.time_of_day(); }
-  void wait(const Frame& frame, Cycles deadline) override { sim_.wait(frame, deadline); }
-  void present_while_busy(const Frame& frame) override { sim_.present_while_busy(frame); }
-  std::optional<KeyEvent> take_key() override { return sim_.take_key(); }
-  void input_wait_begins(const InputWait& wait, const Frame&) override {
-    const bool any_key = wait.kind == InputWait::Kind::AnyKey;
-    met_.insert(any_key ? "KEY" : std::string(wait.prompt));
-    type(any_key ? monkey_.key() : monkey_.reply(wait.prompt));
+  MonkeyRun(std::uint32_t seed, SimHostOptions options)
+      : sim_({}, with_replies(std::move(options))), monkey_(seed) {
+    sim_.set_input_wait_observer([this](const InputWait& wait, const Frame&) {
+      const bool any_key = wait.kind == InputWait::Kind::AnyKey;
+      met_.insert(any_key ? "KEY" : std::string(wait.prompt));
+      type(any_key ? monkey_.key() : monkey_.reply(wait.prompt));
+    });
   }
-  void bell() override { sim_.bell(); }
-  void attach_sound(SoundTickSink& sink) override { sim_.attach_sound(sink); }
-  void detach_sound(SoundTickSink& sink) override { sim_.detach_sound(sink); }
-  CommandResult run_command(std::string_view line) override { return sim_.run_command(line); }
-  void restore_startup_display(const Frame& last) override { sim_.restore_startup_display(last); }
-  bool end_requested() const override { return sim_.end_requested(); }
-  FileService& files() override { return sim_.files(); }
+  MonkeyRun(const MonkeyRun&) = delete;
+  MonkeyRun& operator=(const MonkeyRun&) = delete;
 
+  int run() { return run_program(sim_); }
   const std::set<std::string>& met() const { return met_; }
   int replies() const { return replies_; }
 
  private:
   // A line typed without Enter leaves the program waiting at the same prompt: more keys.
   SimHostOptions with_replies(SimHostOptions options) {
+    options.keep_shots = false;
+    options.keep_logs = false;
     options.out_of_keys = [this] {
       type(monkey_.reply(""));
       return true;
@@ -182,15 +175,15 @@ TEST(TypedInputFaults, RandomRepliesNeverEndTheProgramOtherThanItsOwnWays) {
     SimHostOptions options;
     options.clock = TimeOfDay{static_cast<int>(seed % 24), static_cast<int>(seed % 60), 0, 0};
     options.command_runner = [](std::string_view) { return CommandResult{}; };
-    MonkeyHost host(seed, std::move(options));
+    MonkeyRun monkey(seed, std::move(options));
     try {
-      EXPECT_EQ(run_program(host), 0);
+      EXPECT_EQ(monkey.run(), 0);
       ++ended;
     } catch (const Enough&) {
       ++stopped;
     }
-    met.insert(host.met().begin(), host.met().end());
-    replies += host.replies();
+    met.insert(monkey.met().begin(), monkey.met().end());
+    replies += monkey.replies();
   }
   std::printf("  %d runs ended, %d stopped after 150 replies; %d replies, %zu different waits\n",
               ended, stopped, replies, met.size());

@@ -5,33 +5,38 @@
 #include <cmath>
 #include <map>
 
-#include "flow/flow_testing.h"
+#include "flow/program_end.h"
+#include "host/common/key_script.h"
+#include "host/sim/sim_host.h"
 #include "support/picture_compare.h"
+#include "support/screen_checks.h"
 #include "support/screen_text.h"
+#include "support/sim_run.h"
 
 namespace vornak {
 namespace {
 
-using flow_testing::shows_text;
+using test::shows_text;
 
 // Runs the program through the exit choice, keeping the picture after the chosen rounds
 // of circles and the one that stands during the pause after them.
 struct Closing {
-  explicit Closing(std::initializer_list<int> wanted) : run("x\n", flow_testing::at_noon()) {
+  explicit Closing(std::initializer_list<int> wanted)
+      : sim(parse_key_script("x\n"), test::at_noon()) {
     for (int k : wanted) rounds[k];
-    run.host.on_busy([this](const Frame& frame, Cycles) {
+    sim.set_busy_observer([this](const Frame& frame) {
       if (frame.mode != 12) return;
       ++total_rounds;
       if (auto it = rounds.find(total_rounds); it != rounds.end()) it->second = take_shot(frame);
     });
-    run.host.on_wait([this](const Frame& frame, Cycles) {
+    sim.set_wait_observer([this](const Frame& frame, Cycles) {
       if (frame.mode == 12 && !after_circles) after_circles = take_shot(frame);
     });
-    run.run();
+    run_program(sim);
   }
   const Shot& after(int k) const { return rounds.at(k); }
 
-  flow_testing::WatchedRun run;
+  SimHost sim;
   std::map<int, Shot> rounds;
   std::optional<Shot> after_circles;
   int total_rounds = 0;
@@ -116,8 +121,8 @@ TEST(ClosingSequence, ColoursWrapAfterRound255) {
 
 TEST(ClosingSequence, FarewellLineIsBlueAtTheTopLeft) {
   const Closing closing({});
-  ASSERT_TRUE(closing.run.sim.final_shot());
-  const Shot& shot = *closing.run.sim.final_shot();
+  ASSERT_TRUE(closing.sim.final_shot());
+  const Shot& shot = *closing.sim.final_shot();
   EXPECT_TRUE(shows_text(shot, 1, 1, "Thank You for trying this program.", 1))
       << test::screen_dump(shot);
   // Below the farewell row nothing lies further than a radius from the diagonal from
@@ -136,8 +141,8 @@ TEST(ClosingSequence, PicturesMatchTheFixtures) {
   const Closing closing({});
   ASSERT_TRUE(closing.after_circles);
   EXPECT_TRUE(test::matches_fixture(*closing.after_circles, "flow/closing_circles.png"));
-  ASSERT_TRUE(closing.run.sim.final_shot());
-  EXPECT_TRUE(test::matches_fixture(*closing.run.sim.final_shot(), "flow/closing.png"));
+  ASSERT_TRUE(closing.sim.final_shot());
+  EXPECT_TRUE(test::matches_fixture(*closing.sim.final_shot(), "flow/closing.png"));
 }
 
 }  // namespace

@@ -5,10 +5,13 @@
 #include <string>
 #include <vector>
 
-#include "flow/flow_testing.h"
+#include "flow/program_end.h"
 #include "host/posix/command_runner.h"
+#include "host/common/key_script.h"
 #include "host/posix/interpreter_builtins.h"
+#include "host/sim/sim_host.h"
 #include "support/picture_compare.h"
+#include "support/screen_checks.h"
 #include "support/screen_text.h"
 #include "support/sim_run.h"
 #include "support/temp_dir.h"
@@ -16,8 +19,8 @@
 namespace vornak {
 namespace {
 
-using flow_testing::blank_from;
-using flow_testing::shows_text;
+using test::blank_from;
+using test::shows_text;
 
 constexpr std::string_view kMenuPrompt = "Enter Selection? ";
 constexpr std::string_view kFarewell = "Thank You for trying this program.";
@@ -164,7 +167,7 @@ TEST(MainMenu, AKeyDuringTheTitlePauseStartsTheMenuReply) {
 TEST(RunProgram, EndsThroughItsNormalEndWhenTheScriptRunsOut) {
   // No reply for the menu: the simulated host asks the program to end, which restores the
   // start-up display with the menu as the last picture.
-  SimHost sim(parse_key_script(""), flow_testing::at_noon());
+  SimHost sim(parse_key_script(""), test::at_noon());
   EXPECT_EQ(run_program(sim), 0);
   ASSERT_TRUE(sim.script_ran_out());
   EXPECT_EQ(sim.transcript().size(), 1u);

@@ -5,20 +5,23 @@
 
 #include <string>
 
-#include "flow/flow_testing.h"
+#include "flow/program_state.h"
 #include "host/common/key_script.h"
+#include "host/sim/sim_host.h"
 #include "presentation/sound.h"
+#include "support/screen_checks.h"
+#include "support/sim_run.h"
 
 namespace vornak {
 namespace {
 
-using flow_testing::blank_from;
-using flow_testing::shows_text;
+using test::blank_from;
+using test::shows_text;
 
 // A program state on a simulated host whose commands give `output` (or fail with `status`).
 struct Bench {
   explicit Bench(std::string_view script = "", CommandResult result = {})
-      : sim(parse_key_script(script), flow_testing::at_noon([this](std::string_view line) {
+      : sim(parse_key_script(script), test::at_noon([this](std::string_view line) {
               player_idle_when_run.push_back(state.console.player.idle());
               (void)line;
               return this->result;

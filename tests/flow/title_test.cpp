@@ -5,18 +5,22 @@
 #include <cstdlib>
 #include <vector>
 
-#include "flow/flow_testing.h"
+#include "flow/program_end.h"
+#include "host/common/key_script.h"
+#include "host/sim/sim_host.h"
 #include "support/picture_compare.h"
+#include "support/random_model.h"
+#include "support/screen_checks.h"
 #include "support/screen_text.h"
 #include "support/sim_run.h"
 
 namespace vornak {
 namespace {
 
-using flow_testing::RandomModel;
-using flow_testing::shows_text;
+using test::RandomModel;
+using test::shows_text;
 
-test::SimOptions at_noon() {
+test::SimOptions noon_run() {
   test::SimOptions options;
   options.clock = TimeOfDay{12, 0, 0, 0};
   return options;
@@ -36,20 +40,20 @@ TEST(TitleScreen, TheMenuPromptComesAtTheTickTheTimingsGive) {
   //     clock tick 197 = sound tick 6304;
   //   the menu's sleep_seconds(1) starts on clock tick 197 and ends 18 ticks on, at
   //     clock tick 215 = sound tick 6880.
-  const test::SimRun run = test::run_sim("\n", at_noon());
+  const test::SimRun run = test::run_sim("\n", noon_run());
   ASSERT_FALSE(run.transcript.empty());
   EXPECT_EQ(run.transcript[0], "6880 11 25 Enter Selection");
 }
 
 TEST(TitleScreen, EachDiscRoundWaitsForTheRestBeforeIt) {
-  flow_testing::WatchedRun run("\n", flow_testing::at_noon());
+  SimHost sim(parse_key_script("\n"), test::at_noon());
   std::vector<Cycles> shown;  // when each new title picture was first handed over
   std::uint64_t last_version = 0;
-  run.host.on_wait([&](const Frame& frame, Cycles now) {
-    if (frame.mode == 1 && frame.version != last_version) shown.push_back(now);
+  sim.set_wait_observer([&](const Frame& frame, Cycles) {
+    if (frame.mode == 1 && frame.version != last_version) shown.push_back(sim.now());
     last_version = frame.version;
   });
-  run.run();
+  run_program(sim);
   ASSERT_GE(shown.size(), 100u);
   EXPECT_EQ(shown[0], 0);
   for (std::size_t k = 1; k < 100; ++k) {
@@ -75,12 +79,12 @@ std::vector<Disc> title_discs(RandomModel& random) {
 
 // The title picture as it stands during the title's final pause.
 Shot title_picture() {
-  flow_testing::WatchedRun run("\n", flow_testing::at_noon());
+  SimHost sim(parse_key_script("\n"), test::at_noon());
   Shot title;
-  run.host.on_wait([&](const Frame& frame, Cycles) {
+  sim.set_wait_observer([&](const Frame& frame, Cycles) {
     if (frame.mode == 1) title = take_shot(frame);
   });
-  run.run();
+  run_program(sim);
   return title;
 }
 
@@ -96,7 +100,7 @@ TEST(TitleScreen, PictureHasTheDiscsWhereTheSeededNumbersPutThem) {
   EXPECT_TRUE(shows_text(title, 10, 10, "Devor Vornak", 3)) << test::screen_dump(title);
   EXPECT_TRUE(shows_text(title, 12, 10, "By Verenko", 3)) << test::screen_dump(title);
 
-  RandomModel random;
+  RandomModel random{test::kNoonRandomState};
   const std::vector<Disc> discs = title_discs(random);
   int filled_centres = 0, isolated = 0;
   for (const Disc& d : discs) {
@@ -171,12 +175,12 @@ bool in_menu_text(int x, int y) {
 }
 
 TEST(MenuBackdrop, CirclesStandWhereTheNumbersAfterTheTitlePutThem) {
-  const test::SimRun run = test::run_sim("\n", at_noon());
+  const test::SimRun run = test::run_sim("\n", noon_run());
   ASSERT_FALSE(run.shots.empty());
   const Shot& menu = run.shots[0];
   ASSERT_EQ(menu.mode, 2);
 
-  RandomModel random;
+  RandomModel random{test::kNoonRandomState};
   title_discs(random);  // the title's 200 numbers come first
   struct Circle {
     int x, y, r;
@@ -214,7 +218,7 @@ TEST(MenuBackdrop, CirclesStandWhereTheNumbersAfterTheTitlePutThem) {
 }
 
 TEST(MenuBackdrop, MenuPictureMatchesTheFixture) {
-  const test::SimRun run = test::run_sim("\n", at_noon());
+  const test::SimRun run = test::run_sim("\n", noon_run());
   ASSERT_FALSE(run.shots.empty());
   EXPECT_TRUE(test::matches_fixture(run.shots[0], "flow/main_menu.png"));
 }

@@ -1,7 +1,7 @@
 // The answer reader fuzz target's checks on its seed corpus.
 #include "../../fuzz/answer_reader_fuzz.cpp"
-#include "fuzz_corpus.h"
+#include "support/fuzz_corpus.h"
 
 TEST(FuzzCorpus, AnswerReader) {
-  vornak::testing::replay_fuzz_corpus("answer_reader");
+  vornak::test::replay_fuzz_corpus("answer_reader");
 }

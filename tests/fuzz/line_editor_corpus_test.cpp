@@ -1,7 +1,7 @@
 // The line editor fuzz target's checks on its seed corpus.
 #include "../../fuzz/line_editor_fuzz.cpp"
-#include "fuzz_corpus.h"
+#include "support/fuzz_corpus.h"
 
 TEST(FuzzCorpus, LineEditor) {
-  vornak::testing::replay_fuzz_corpus("line_editor");
+  vornak::test::replay_fuzz_corpus("line_editor");
 }

@@ -1,7 +1,7 @@
 // The music fuzz target's checks on its seed corpus.
 #include "../../fuzz/music_fuzz.cpp"
-#include "fuzz_corpus.h"
+#include "support/fuzz_corpus.h"
 
 TEST(FuzzCorpus, Music) {
-  vornak::testing::replay_fuzz_corpus("music");
+  vornak::test::replay_fuzz_corpus("music");
 }

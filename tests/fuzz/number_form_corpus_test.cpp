@@ -1,7 +1,7 @@
 // The number form fuzz target's checks on its seed corpus.
 #include "../../fuzz/number_form_fuzz.cpp"
-#include "fuzz_corpus.h"
+#include "support/fuzz_corpus.h"
 
 TEST(FuzzCorpus, NumberForm) {
-  vornak::testing::replay_fuzz_corpus("number_form");
+  vornak::test::replay_fuzz_corpus("number_form");
 }

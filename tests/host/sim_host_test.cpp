@@ -260,6 +260,112 @@ TEST(SimHost, TimeOfDayIsTheStartClockPlusVirtualTimeWrappingAtMidnight) {
   EXPECT_EQ(later.hundredths, 50);
 }
 
+TEST(SimHost, TicksInBatchesEndAWaitOnlyAtTheEndOfItsBatch) {
+  SimHostOptions options;
+  options.ticks_per_batch = 6;
+  SimHost host({}, options);
+  TickRecorder ticks(host);
+  host.attach_sound(ticks);
+  TestFrame f;
+  // Silent: a deadline inside the first batch ends with the batch.
+  host.wait(f.frame(), 100);
+  EXPECT_EQ(host.now(), 6 * kSoundTickCycles);
+  EXPECT_TRUE(ticks.ticks.empty());
+  // Sounding: the wait for the next tick runs the whole batch holding it.
+  ticks.busy_ticks = 1'000;
+  host.wait(f.frame(), kForever);
+  EXPECT_EQ(host.now(), 12 * kSoundTickCycles);
+  ASSERT_EQ(ticks.ticks.size(), 6u);
+  EXPECT_EQ(ticks.ticks.front(), 7 * kSoundTickCycles);
+  // Time the program spends computing is not rounded.
+  host.advance_to(12 * kSoundTickCycles + 2 * kSoundTickCycles + 5);
+  EXPECT_EQ(host.now(), 14 * kSoundTickCycles + 5);
+  EXPECT_EQ(ticks.ticks.size(), 8u);
+}
+
+TEST(SimHost, TimeSpentComputingTicksTheSpeakerOnTheWay) {
+  SimHost host({});
+  TickRecorder ticks(host);
+  host.attach_sound(ticks);
+  host.advance_to(5000);  // at rest: no ticks needed
+  EXPECT_EQ(host.now(), 5000);
+  EXPECT_TRUE(ticks.ticks.empty());
+  ticks.busy_ticks = 1'000;
+  host.advance_to(4 * kSoundTickCycles + 7);
+  EXPECT_EQ(host.now(), 4 * kSoundTickCycles + 7);
+  EXPECT_EQ(ticks.ticks, (std::vector<Cycles>{3 * kSoundTickCycles, 4 * kSoundTickCycles}));
+  host.advance_to(10);  // never backwards
+  EXPECT_EQ(host.now(), 4 * kSoundTickCycles + 7);
+}
+
+TEST(SimHost, WithoutLogsNothingIsKeptButTheObserversAreTold) {
+  SimHostOptions options;
+  options.keep_shots = false;
+  options.keep_logs = false;
+  SimHost host(parse_key_script("a\n"), options);
+  SoundPlayer player;
+  host.attach_sound(player);
+  int input_waits = 0;
+  host.set_input_wait_observer([&](const InputWait&, const Frame&) { ++input_waits; });
+  TestFrame f;
+  host.input_wait_begins({InputWait::Kind::Prompt, 1, 1, "?"}, f.frame());
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('a'), kEnter}));
+  ASSERT_TRUE(player.try_append({440, 2, true}));
+  player.start();
+  while (!player.idle()) host.wait(f.frame(), kForever);
+  EXPECT_EQ(input_waits, 1);
+  EXPECT_TRUE(host.shots().empty());
+  EXPECT_TRUE(host.transcript().empty());
+  EXPECT_TRUE(host.sound_log().empty());
+  host.detach_sound(player);
+}
+
+// ---- Hooks ----
+
+TEST(SimHost, ObserversSeeEveryPictureBeforeTheHostActs) {
+  SimHost host(parse_key_script("x\n"));
+  TestFrame f;
+  std::vector<std::string> seen;
+  host.set_wait_observer([&](const Frame& frame, Cycles deadline) {
+    seen.push_back("wait " + std::to_string(deadline) + " at " + std::to_string(host.now()) +
+                   " width " + std::to_string(frame.width));
+  });
+  host.set_busy_observer(
+      [&](const Frame& frame) { seen.push_back("busy " + std::to_string(frame.pixels[3])); });
+  host.set_input_wait_observer([&](const InputWait& wait, const Frame&) {
+    // The shot and the transcript line are taken; the script line is not typed yet.
+    seen.push_back("input " + std::string(wait.prompt) + " shots " +
+                   std::to_string(host.shots().size()) + " transcript " +
+                   std::to_string(host.transcript().size()) + " keys " +
+                   std::to_string(host.script_lines_left()));
+  });
+  host.wait(f.frame(), 100);
+  f.pixels[3] = 7;
+  host.present_while_busy(f.frame());
+  host.input_wait_begins({InputWait::Kind::Prompt, 1, 1, "Q"}, f.frame());
+  EXPECT_EQ(seen, (std::vector<std::string>{"wait 100 at 0 width 4", "busy 7",
+                                            "input Q shots 1 transcript 1 keys 1"}));
+  EXPECT_EQ(host.now(), 100);
+}
+
+TEST(SimHost, KeysPressedByAnObserverComeFirstAndEndTheWait) {
+  SimHost host(parse_key_script("s\n"));
+  TestFrame f;
+  host.set_input_wait_observer([&](const InputWait&, const Frame&) { host.press({ch('o')}); });
+  host.input_wait_begins({InputWait::Kind::Prompt, 1, 1, "?"}, f.frame());
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('o'), ch('s'), kEnter}));
+
+  int waits = 0;
+  host.set_wait_observer([&](const Frame&, Cycles) {
+    if (++waits == 1) host.press({ch('w')});
+  });
+  host.wait(f.frame(), kForever);
+  EXPECT_FALSE(host.end_requested()) << "the key pressed in the wait ended it";
+  EXPECT_EQ(drain(host), (std::vector<KeyEvent>{ch('w')}));
+  expect_ran_out(host, f.frame());
+  EXPECT_EQ(waits, 3);
+}
+
 // ---- Key delivery ----
 
 TEST(SimHost, UntimedLineIsTypedWhenTheProgramWaitsForInput) {

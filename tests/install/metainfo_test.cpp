@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ball/classic_texts.h"
+#include "support/classic_answers.h"
 #include "support/installed_tree.h"
 #include "support/png_reader.h"
 #include "support/replay_runner.h"
@@ -143,7 +143,7 @@ TEST_F(Metainfo, ScreenshotsAreTheBuildsPicturesOfTheirScreens) {
   const std::optional<Shot> ball = read_shot_png(shots / "native" / "ball.png");
   ASSERT_TRUE(ball);
   const std::string answer = screen_row(*ball, 26);
-  EXPECT_NE(std::ranges::find(ball_testing::kClassic, answer), ball_testing::kClassic.end())
+  EXPECT_NE(std::ranges::find(test::kClassic, answer), test::kClassic.end())
       << screen_dump(*ball);
 }
 

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "presentation/drawing.h"
-#include "presentation/drawing_picture.h"
 #include "presentation/run_failure.h"
+#include "support/drawing_picture.h"
 
 namespace vornak {
 namespace {

@@ -6,13 +6,13 @@
 #include <string>
 #include <vector>
 
-#include "line_test_host.h"
+#include "support/key_typing.h"
 
 namespace vornak {
 namespace {
 
-using testing::ctrl;
-using testing::keys;
+using test::ctrl;
+using test::keys;
 
 TEST(EditCommand, NamedKeysAndControlCharactersDoTheSame) {
   const struct {

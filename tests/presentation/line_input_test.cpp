@@ -7,15 +7,17 @@
 #include <string>
 #include <vector>
 
-#include "line_test_host.h"
 #include "presentation/console.h"
 #include "presentation/run_failure.h"
+#include "support/key_typing.h"
+#include "support/prompt_bench.h"
+#include "support/screen_text.h"
 
 namespace vornak {
 namespace {
 
-using testing::ctrl;
-using testing::keys;
+using test::ctrl;
+using test::keys;
 
 class LineInput : public ::testing::Test {
  protected:
@@ -30,8 +32,8 @@ class LineInput : public ::testing::Test {
   std::string text(int r, int c, int length) { return test::screen_text(shot(), r, c, length); }
   std::pair<int, int> cursor() { return {display.cursor_row(), display.cursor_column()}; }
 
-  testing::LineTestHost host;
-  Console console{host};
+  test::PromptBench host;
+  Console console{host.sim};
   Display& display = console.display;
 };
 
@@ -44,7 +46,7 @@ TEST_F(LineInput, PromptStandsWhereTheCursorIsAndTheReplyFollowsTheMark) {
   EXPECT_EQ(cursor(), std::make_pair(12, 1));
 
   ASSERT_EQ(host.waits.size(), 1u);
-  const testing::RecordedWait& w = host.waits[0];
+  const test::PromptWait& w = host.waits[0];
   EXPECT_EQ(w.kind, InputWait::Kind::Prompt);
   EXPECT_EQ(w.row, 11);
   EXPECT_EQ(w.column, 25);
@@ -152,9 +154,9 @@ TEST_F(LineInput, AcceptedReplies) {
 }
 
 TEST_F(LineInput, KeysTypedAheadCountAsTypedAtThePrompt) {
-  console.keys.push({Key::Character, 'x'});       // typed during a pause, already buffered
-  host.pending.push_back({Key::Character, 'y'});  // down, not yet collected
-  host.pending.push_back({Key::Modifier, 0});     // Shift alone types nothing
+  console.keys.push({Key::Character, 'x'});  // typed during a pause, already buffered
+  host.sim.press({{Key::Character, 'y'}});   // down, not yet collected
+  host.sim.press({{Key::Modifier, 0}});      // Shift alone types nothing
   at_prompts({keys({"z\r"})});
   EXPECT_EQ(input_text(console, "Q"), "xyz");
   EXPECT_EQ(row(1), "Q? xyz");
@@ -285,7 +287,7 @@ TEST_F(LineInput, BellsAndGlyphsOfTypedControlCodes) {
   at_prompts({keys(
       {Key::Up, ctrl('G'), ctrl('A'), ctrl('D'), KeyEvent{Key::Function, 2}, ctrl('L'), "\r"})});
   EXPECT_EQ(input_text(console, "Q"), "\x01\x04");
-  EXPECT_EQ(host.bells, 3);
+  EXPECT_EQ(host.sim.bells(), 3);
   EXPECT_EQ(test::cell_char(shot(), 2, 4), '\x01');
   EXPECT_EQ(test::cell_char(shot(), 2, 5), '\x04');
 }
@@ -293,7 +295,7 @@ TEST_F(LineInput, BellsAndGlyphsOfTypedControlCodes) {
 TEST_F(LineInput, The256thCharacterRingsTheBell) {
   at_prompts({keys({std::string(256, 'k'), "\r"})});
   EXPECT_EQ(input_text(console, ""), std::string(255, 'k'));
-  EXPECT_EQ(host.bells, 1);
+  EXPECT_EQ(host.sim.bells(), 1);
 }
 
 class LineInputBreak : public LineInput {
@@ -308,7 +310,7 @@ class LineInputBreak : public LineInput {
       EXPECT_EQ(f.message(), "*Break*");
     }
     EXPECT_TRUE(console.keys.empty());
-    EXPECT_TRUE(host.pending.empty());
+    EXPECT_FALSE(host.sim.take_key()) << "a key was left for the program";
     EXPECT_EQ(display.frame().cursor.shape, CursorShape::None);
   }
 };

@@ -6,8 +6,10 @@
 #include <limits>
 #include <string>
 
-#include "line_test_host.h"
+#include "host/common/shot.h"
+#include "host/sim/sim_host.h"
 #include "presentation/console.h"
+#include "support/screen_text.h"
 
 namespace vornak {
 namespace {
@@ -87,7 +89,7 @@ TEST(NumberText, LooksAtTheExactEighthDigitNotARoundedOne) {
 
 class PrintNumber : public ::testing::Test {
  protected:
-  testing::LineTestHost host;
+  SimHost host{KeyScript{}};
   Console console{host};
   Display& display = console.display;
   std::string row(int r) { return test::screen_row(take_shot(display.frame()), r); }

@@ -4,8 +4,8 @@
 #include <limits>
 
 #include "presentation/drawing.h"
-#include "presentation/drawing_picture.h"
 #include "presentation/run_failure.h"
+#include "support/drawing_picture.h"
 
 namespace vornak {
 namespace {

@@ -2,12 +2,14 @@
 // drains, and stop_music. Moments are counted in sound ticks from the start.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "host/sim/sim_host.h"
+#include "presentation/console.h"
 #include "presentation/run_failure.h"
 #include "presentation/sound.h"
-#include "sound_fake_host.h"
 
 namespace vornak {
 namespace {
@@ -17,16 +19,51 @@ struct Started {
   Cycles at;
 };
 
+// The simulated host with no script: computing takes no time, a wait jumps to its deadline
+// ticking the speaker on the way. With `ticks_per_batch` above 1 the ticks run in batches
+// and the program is woken only after each batch, like an audio callback filling a
+// buffer. A wait that could never end, or that ends in the past, is a fault of the
+// program and fails the test.
+class SoundBench {
+ public:
+  explicit SoundBench(int ticks_per_batch = 1) : sim({}, batched(ticks_per_batch)) {
+    sim.set_wait_observer([this](const Frame&, Cycles deadline) {
+      if (deadline == kForever) throw std::logic_error("waits for ever");
+      if (deadline <= sim.now()) throw std::logic_error("waits for a moment already past");
+      ++waits;
+    });
+  }
+  SoundBench(const SoundBench&) = delete;
+  SoundBench& operator=(const SoundBench&) = delete;
+
+  // The program computing for a while: ticks pass beside it.
+  void advance_to(Cycles when) { sim.advance_to(when); }
+  void advance_ticks(std::int64_t ticks) { advance_to(sim.now() + ticks * kSoundTickCycles); }
+  Cycles now() { return sim.now(); }
+  // Whole sound ticks since the start.
+  std::int64_t tick() { return sim.now() / kSoundTickCycles; }
+
+  SimHost sim;
+  int waits = 0;
+
+ private:
+  static SimHostOptions batched(int ticks_per_batch) {
+    SimHostOptions options;
+    options.ticks_per_batch = ticks_per_batch;
+    return options;
+  }
+};
+
 class StartLog final : public SoundEntryListener {
  public:
-  explicit StartLog(Host& host) : host_(host) {}
+  explicit StartLog(SoundBench& host) : host_(host) {}
   void entry_started(const SoundEntry& entry) override { started.push_back({entry, host_.now()}); }
   // The tick at which the n-th entry (from 0) began.
   std::int64_t tick_of(std::size_t n) const { return started.at(n).at / kSoundTickCycles; }
   std::vector<Started> started;
 
  private:
-  Host& host_;
+  SoundBench& host_;
 };
 
 class PlayMusic : public ::testing::Test {
@@ -40,8 +77,8 @@ class PlayMusic : public ::testing::Test {
     return host.tick();
   }
 
-  testing::SoundFakeHost host;
-  Console console{host};
+  SoundBench host;
+  Console console{host.sim};
   StartLog log{host};
 };
 
@@ -154,10 +191,9 @@ struct Session {
 
 // The title's strings and the closing tune, one after another, on a host that runs
 // `burst_ticks` ticks at a time.
-Session title_and_closing(std::int64_t burst_ticks) {
-  testing::SoundFakeHost host;
-  host.burst_ticks = burst_ticks;
-  Console console(host);
+Session title_and_closing(int burst_ticks) {
+  SoundBench host(burst_ticks);
+  Console console(host.sim);
   StartLog log(host);
   console.player.set_listener(&log);
   Session session;

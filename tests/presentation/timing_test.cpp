@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <vector>
+#include <algorithm>
+#include <initializer_list>
+#include <string>
 
-#include "host/posix/posix_files.h"
+#include "host/common/key_script.h"
+#include "host/sim/sim_host.h"
 #include "presentation/console.h"
 #include "presentation/random.h"
 #include "presentation/rounding.h"
@@ -96,48 +98,24 @@ TEST(PauseTicks, EighteenPerSecondAndAFifth) {
   EXPECT_EQ(pause_ticks(10), 182);
 }
 
-// A host on a virtual clock whose keys go down at given times.
-class ClockHost : public Host {
- public:
-  struct TimedKey {
-    Cycles at;
-    KeyEvent key;
-  };
-  std::deque<TimedKey> future;
-  std::deque<KeyEvent> down;
-  Cycles clock = 0;
-  int any_key_waits = 0;
-
-  Cycles now() override { return clock; }
-  TimeOfDay time_of_day() override { return {}; }
-  void wait(const Frame&, Cycles deadline) override {
-    if (!future.empty() && future.front().at <= deadline) {
-      clock = std::max(clock, future.front().at);
-      down.push_back(future.front().key);
-      future.pop_front();
-      return;
-    }
-    if (deadline == kForever) throw std::runtime_error("waits forever");
-    clock = deadline;
-  }
-  void present_while_busy(const Frame&) override {}
-  std::optional<KeyEvent> take_key() override {
-    if (down.empty()) return std::nullopt;
-    KeyEvent k = down.front();
-    down.pop_front();
-    return k;
-  }
-  void input_wait_begins(const InputWait& w, const Frame&) override {
-    if (w.kind == InputWait::Kind::AnyKey) ++any_key_waits;
-  }
-  void bell() override {}
-  void attach_sound(SoundTickSink&) override {}
-  CommandResult run_command(std::string_view) override { return {}; }
-  void restore_startup_display(const Frame&) override {}
-  bool end_requested() const override { return false; }
-  FileService& files() override { return files_; }
-  PosixFiles files_;
+struct TimedKey {
+  Cycles at;
+  KeyEvent key;
 };
+
+// The simulated host with keys that go down at the given times, whatever the program is
+// doing; a wait without deadline past the last of them ends the program.
+SimHost host_with(std::initializer_list<TimedKey> keys = {}) {
+  KeyScript script;
+  for (const TimedKey& k : keys) script.push_back({ScriptLine::Timing::At, k.at, {k.key}});
+  return SimHost(std::move(script));
+}
+
+int any_key_waits(const SimHost& host) {
+  return static_cast<int>(
+      std::count_if(host.transcript().begin(), host.transcript().end(),
+                    [](const std::string& line) { return line.ends_with(" KEY"); }));
+}
 
 TEST(SleepSeconds, EndsOnTheClockTickCount) {
   const struct {
@@ -153,67 +131,65 @@ TEST(SleepSeconds, EndsOnTheClockTickCount) {
       {4, 5 * kClockTickCycles + 65535, 78 * kClockTickCycles},
   };
   for (const auto& c : cases) {
-    ClockHost host;
-    host.clock = c.start;
+    SimHost host = host_with();
+    host.advance_to(c.start);
     Console console(host);
     sleep_seconds(console, c.seconds);
-    EXPECT_EQ(host.clock, c.end) << c.seconds << "s from " << c.start;
+    EXPECT_EQ(host.now(), c.end) << c.seconds << "s from " << c.start;
   }
 }
 
 TEST(SleepSeconds, AKeyEndsThePauseAndStaysTyped) {
-  ClockHost host;
-  host.future.push_back({kClockTickCycles * 10, KeyEvent{Key::Character, 'B'}});
+  SimHost host = host_with({{kClockTickCycles * 10, KeyEvent{Key::Character, 'B'}}});
   Console console(host);
   sleep_seconds(console, 4);
-  EXPECT_EQ(host.clock, kClockTickCycles * 10);
+  EXPECT_EQ(host.now(), kClockTickCycles * 10);
   auto typed = console.keys.pop();
   ASSERT_TRUE(typed);
   EXPECT_EQ(typed->character, 'B');
 }
 
 TEST(SleepSeconds, ShiftAloneEndsThePauseAndTypesNothing) {
-  ClockHost host;
-  host.future.push_back({kClockTickCycles * 3, KeyEvent{Key::Modifier, 0}});
+  SimHost host = host_with({{kClockTickCycles * 3, KeyEvent{Key::Modifier, 0}}});
   Console console(host);
   sleep_seconds(console, 1);
-  EXPECT_EQ(host.clock, kClockTickCycles * 3);
+  EXPECT_EQ(host.now(), kClockTickCycles * 3);
   EXPECT_TRUE(console.keys.empty());
 }
 
 TEST(SleepSeconds, KeysTypedBeforeDoNotShortenIt) {
-  ClockHost host;
-  host.down.push_back(KeyEvent{Key::Character, 'x'});
+  SimHost host = host_with();
+  host.press({KeyEvent{Key::Character, 'x'}});
   Console console(host);
   sleep_seconds(console, 1);
-  EXPECT_EQ(host.clock, 18 * kClockTickCycles);
+  EXPECT_EQ(host.now(), 18 * kClockTickCycles);
   EXPECT_EQ(console.keys.size(), 1u);
 }
 
 TEST(SleepSeconds, ZeroNegativeAndHugeWaitForAKey) {
   for (int seconds : {0, -5, 131072}) {
-    ClockHost host;
-    host.future.push_back({kTimerHz * 1000, KeyEvent{Key::Character, 'q'}});
+    SimHost host = host_with({{kTimerHz * 1000, KeyEvent{Key::Character, 'q'}}});
     Console console(host);
     sleep_seconds(console, seconds);
-    EXPECT_EQ(host.clock, kTimerHz * 1000) << seconds;
+    EXPECT_EQ(host.now(), kTimerHz * 1000) << seconds;
+    EXPECT_FALSE(host.script_ran_out()) << seconds;
   }
-  ClockHost host;
+  SimHost host = host_with();
   Console console(host);
   sleep_seconds(console, 131071);  // the longest timed pause
-  EXPECT_EQ(host.clock, pause_ticks(131071) * kClockTickCycles);
+  EXPECT_EQ(host.now(), pause_ticks(131071) * kClockTickCycles);
+  EXPECT_FALSE(host.script_ran_out());
 }
 
 TEST(WaitAnyKey, DiscardsTypedKeysAndTakesOne) {
-  ClockHost host;
-  host.down.push_back(KeyEvent{Key::Character, 'a'});
-  host.future.push_back({100, KeyEvent{Key::Modifier, 0}});
-  host.future.push_back({200, KeyEvent{Key::Enter, 0}});
+  SimHost host = host_with({{100, KeyEvent{Key::Modifier, 0}}, {200, KeyEvent{Key::Enter, 0}}});
+  host.press({KeyEvent{Key::Character, 'a'}});
   Console console(host);
   console.keys.push(KeyEvent{Key::Character, 'z'});
   const KeyEvent k = wait_any_key(console);
   EXPECT_EQ(k.key, Key::Enter);
-  EXPECT_EQ(host.any_key_waits, 1);
+  EXPECT_EQ(host.now(), 200);
+  EXPECT_EQ(any_key_waits(host), 1);
   EXPECT_TRUE(console.keys.empty());
 }
 

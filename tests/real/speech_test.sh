@@ -98,7 +98,7 @@ for _ in $(seq 100); do
   grep -q '^zz$' said.txt 2> /dev/null && break
   sleep 0.1
 done
-answers='Ask again later|As I see it yes|Better not tell you now|Concentrate and ask again|Dont count on it|It is certain|It is decidedly so|Most likely|My reply is no|My sources say no|Outlook good|Very doubtful|Yes'
+answers='Ask again later|Yes|It is decidedly so|Outlook not so good|Very doubtful|Signs point to yes|Most likely|As I see it yes|Dont count on it|My sources say no|Better not tell you now'
 expected=("Devor Vornak" "By Verenko" "MENU" "(A) Change Responses of your Vornak"
   "(B) Classic Vornak" "(C) Custom Vornak" "(X) Exit Vornak" "Enter Selection" "b"
   "what do you want to ask the Vornak" "will it rain" "ANSWER"

@@ -4,20 +4,20 @@
 
 #include <string>
 
-#include "ball/ball_testing.h"
 #include "flow/screens.h"
 #include "support/picture_compare.h"
+#include "support/screen_bench.h"
 #include "support/screen_text.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::Bench;
-using ball_testing::kOutOfScript;
-using ball_testing::kReturned;
-using ball_testing::kToMainMenu;
-using ball_testing::kToResponsesMenu;
-using ball_testing::run_screen;
+using test::Bench;
+using test::kOutOfScript;
+using test::kReturned;
+using test::kToMainMenu;
+using test::kToResponsesMenu;
+using test::run_screen;
 using test::screen_row;
 
 // A bench in mode 2, as the responses menu is reached from the main menu.

@@ -4,19 +4,19 @@
 
 #include <string>
 
-#include "ball/roads_testing.h"
 #include "support/screen_text.h"
+#include "support/sim_run.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
 namespace {
 
-using ball_testing::shot_at;
-using ball_testing::waits_at;
 using test::run_sim;
 using test::screen_row;
+using test::shot_at;
 using test::SimOptions;
 using test::TempDir;
+using test::waits_at;
 
 SimOptions in(const TempDir& dir) {
   SimOptions options;

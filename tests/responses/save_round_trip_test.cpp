@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "ball/ball_testing.h"
+#include "support/screen_bench.h"
 #include "flow/screens.h"
 #include "host/posix/posix_files.h"
 #include "presentation/text_item.h"
@@ -28,10 +28,10 @@ namespace vornak {
 namespace {
 
 using namespace std::string_literals;
-using ball_testing::Bench;
-using ball_testing::kReturned;
-using ball_testing::kToResponsesMenu;
-using ball_testing::run_screen;
+using test::Bench;
+using test::kReturned;
+using test::kToResponsesMenu;
+using test::run_screen;
 using test::read_file;
 using test::screen_row;
 using test::TempDir;

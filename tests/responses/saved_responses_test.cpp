@@ -5,8 +5,8 @@
 #include <filesystem>
 #include <string>
 
-#include "ball/ball_testing.h"
 #include "flow/screens.h"
+#include "support/screen_bench.h"
 #include "support/screen_text.h"
 #include "support/temp_dir.h"
 
@@ -14,9 +14,9 @@ namespace vornak {
 namespace {
 
 namespace fs = std::filesystem;
-using ball_testing::Bench;
-using ball_testing::kReturned;
-using ball_testing::run_screen;
+using test::Bench;
+using test::kReturned;
+using test::run_screen;
 using test::ScopedCurrentDir;
 using test::screen_row;
 using test::TempDir;

@@ -11,11 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "faults/fault_testing.h"
 #include "flow/program_end.h"
-#include "soak/soak_host.h"
+#include "host/common/key_script.h"
+#include "host/sim/sim_host.h"
+#include "support/child_process.h"
+#include "support/process_usage.h"
+#include "support/sim_run.h"
 
-namespace vornak::soak {
+namespace vornak {
 namespace {
 
 constexpr int kWarmUpRounds = 1'000;
@@ -38,13 +41,18 @@ struct SoakRun {
 };
 
 // Runs the whole program on `script`, sampling the virtual time and the heap in use at
-// each wait for the prompt `watched`.
+// each wait for the prompt `watched`. The host keeps no shot and no log, which alone would
+// grow by a screenful a prompt and hide what the program itself holds.
 SoakRun soak(const std::string& script, std::string_view watched, std::size_t expected) {
   SoakRun run;
   run.samples.reserve(expected + 16);  // so that the record itself does not grow the heap
-  SoakHost host(script, [&](const InputWait& wait, Cycles now) {
+  SimHostOptions options = test::at_noon();
+  options.keep_shots = false;
+  options.keep_logs = false;
+  SimHost host(parse_key_script(script), std::move(options));
+  host.set_input_wait_observer([&](const InputWait& wait, const Frame&) {
     if (wait.kind == InputWait::Kind::Prompt && wait.prompt == watched) {
-      run.samples.push_back({now, heap_in_use()});
+      run.samples.push_back({host.now(), test::heap_in_use()});
     }
   });
   run.status = run_program(host);
@@ -54,8 +62,7 @@ SoakRun soak(const std::string& script, std::string_view watched, std::size_t ex
 
 // The peak resident set of a child that runs `script` to its end, in KB.
 long peak_rss_kb(const std::string& script) {
-  const fault_testing::ChildOutcome outcome =
-      fault_testing::in_child([&] { return soak(script, "", 0).status; });
+  const test::ChildOutcome outcome = test::in_child([&] { return soak(script, "", 0).status; });
   EXPECT_EQ(outcome.exit_code, 0);
   return outcome.peak_rss_kb;
 }
@@ -88,7 +95,7 @@ void expect_steady_time(const std::vector<Sample>& samples, std::size_t period) 
 void expect_flat_heap(const std::vector<Sample>& samples, std::size_t warm_up) {
   ASSERT_GT(samples.size(), warm_up);
   // AddressSanitizer keeps its own heap and holds freed memory back: nothing to read here.
-  if (fault_testing::kAddressSanitizer) return;
+  if (test::kAddressSanitizer) return;
   const std::size_t after_warm_up = samples[warm_up].heap;
   const std::size_t at_end = samples.back().heap;
   const std::size_t rounds = samples.size() - 1 - warm_up;
@@ -113,7 +120,7 @@ struct Road {
 // The peak resident set after a short run and after a long one: the same, give or take a
 // megabyte.
 void expect_flat_peak(const Road& road, int short_cycles, int long_cycles) {
-  if (fault_testing::kAddressSanitizer) return;  // its quarantine grows the resident set
+  if (test::kAddressSanitizer) return;  // its quarantine grows the resident set
   const long short_peak = peak_rss_kb(road.script(short_cycles, long_cycles));
   const long long_peak = peak_rss_kb(road.script(long_cycles));
   EXPECT_LE(long_peak, short_peak + 1024) << "KB at the peak, against " << short_peak;
@@ -153,4 +160,4 @@ TEST(Soak, VisitingTheResponsesMenuAgainAndAgainHoldsNoMoreMemoryAndLosesNoTime)
 }
 
 }  // namespace
-}  // namespace vornak::soak
+}  // namespace vornak

@@ -6,13 +6,10 @@
 
 #include "host/common/png_writer.h"
 #include "support/png_reader.h"
+#include "support/screen_text.h"
 
 namespace vornak::test {
 namespace {
-
-int cell_height(const Shot& shot) {
-  return (shot.mode == 1 || shot.mode == 2) ? 8 : 16;
-}
 
 bool updating_fixtures() {
   const char* value = std::getenv("VORNAK_UPDATE_FIXTURES");

@@ -8,10 +8,6 @@
 namespace vornak::test {
 namespace {
 
-int cell_height(const Shot& shot) {
-  return (shot.mode == 1 || shot.mode == 2) ? 8 : 16;
-}
-
 // Codes in the order a match is preferred: printable ASCII first, so a blank reads as ' '.
 std::vector<std::uint8_t> preferred_codes() {
   std::vector<std::uint8_t> codes;
@@ -28,6 +24,10 @@ std::uint8_t glyph_row(int height, std::uint8_t code, int y) {
 }
 
 }  // namespace
+
+int cell_height(const Shot& shot) {
+  return (shot.mode == 1 || shot.mode == 2) ? 8 : 16;
+}
 
 int text_rows(const Shot& shot) {
   return shot.height / cell_height(shot);

@@ -13,6 +13,8 @@ namespace vornak::test {
 // Stands for a cell that matches no glyph (drawing, or a glyph in mixed colours).
 inline constexpr char kUnknownCell = '\x7f';
 
+// The height of a text cell in the shot's mode: 8 in modes 1 and 2, else 16.
+int cell_height(const Shot& shot);
 int text_rows(const Shot& shot);
 int text_columns(const Shot& shot);
 

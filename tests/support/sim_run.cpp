@@ -1,5 +1,7 @@
 #include "support/sim_run.h"
 
+#include <gtest/gtest.h>
+
 #include "flow/program_end.h"
 #include "host/common/key_script.h"
 #include "support/temp_dir.h"
@@ -12,6 +14,13 @@ std::function<CommandResult(std::string_view)> command_printing(std::string outp
     result.output = output;
     return result;
   };
+}
+
+SimHostOptions at_noon(std::function<CommandResult(std::string_view)> runner) {
+  SimHostOptions options;
+  options.clock = TimeOfDay{12, 0, 0, 0};
+  options.command_runner = runner ? std::move(runner) : command_printing("");
+  return options;
 }
 
 SimRun run_sim(std::string_view script, SimOptions options) {
@@ -39,6 +48,21 @@ SimRun run_sim(std::string_view script, SimOptions options) {
   run.end_time = host.now();
   run.script_lines_left = host.script_lines_left();
   return run;
+}
+
+const Shot& shot_at(const SimRun& run, std::string_view prompt, int nth) {
+  for (std::size_t i = 0; i < run.transcript.size(); ++i) {
+    if (run.transcript[i].ends_with(prompt) && nth-- == 0) return run.shots.at(i);
+  }
+  ADD_FAILURE() << "no wait at \"" << prompt << "\"";
+  static const Shot kNone{};
+  return kNone;
+}
+
+int waits_at(const SimRun& run, std::string_view prompt) {
+  int count = 0;
+  for (const std::string& line : run.transcript) count += line.ends_with(prompt) ? 1 : 0;
+  return count;
 }
 
 }  // namespace vornak::test

@@ -1,4 +1,5 @@
-// Running the whole program in-process on the simulated host, from a key script.
+// Running the whole program in-process on the simulated host, from a key script, and
+// finding the shots of a run by the prompts they were taken at.
 #pragma once
 
 #include <filesystem>
@@ -41,5 +42,15 @@ SimRun run_sim(std::string_view script, SimOptions options = {});
 
 // A command runner for SimOptions that records nothing and prints `output`.
 std::function<CommandResult(std::string_view)> command_printing(std::string output);
+
+// Options for a simulated host of a test's own: the clock at noon, and command lines that
+// go to `runner`, or else run nothing and print nothing.
+SimHostOptions at_noon(std::function<CommandResult(std::string_view)> runner = {});
+
+// The shot taken at the `nth` (from 0) wait whose transcript line ends with `prompt`
+// ("KEY" for a wait for any key); a failure of the test when there is none.
+const Shot& shot_at(const SimRun& run, std::string_view prompt, int nth = 0);
+// How many waits were at `prompt`.
+int waits_at(const SimRun& run, std::string_view prompt);
 
 }  // namespace vornak::test

@@ -35,31 +35,38 @@ void SimHost::deliver_next_line() {
   pending_.insert(pending_.end(), keys.begin(), keys.end());
 }
 
+Cycles SimHost::batch_end(Cycles moment) const {
+  const Cycles batch = options_.ticks_per_batch * kSoundTickCycles;
+  if (batch <= kSoundTickCycles || moment == kForever) return moment;
+  return (moment + batch - 1) / batch * batch;
+}
+
 void SimHost::advance_to(Cycles target) {
+  const Cycles first = (now_ / kSoundTickCycles + 1) * kSoundTickCycles;
   // An idle player ignores its ticks, and only the program (which is waiting) can start
-  // it again, so a long silent wait can skip them.
-  if (!sound_active()) {
+  // it again, so a long silent wait can skip them. A single tick costs no more than asking.
+  if (target >= first + kSoundTickCycles && !sound_active()) {
     now_ = std::max(now_, target);
     return;
   }
-  for (Cycles boundary = (now_ / kSoundTickCycles + 1) * kSoundTickCycles; boundary <= target;
-       boundary += kSoundTickCycles) {
+  for (Cycles boundary = first; boundary <= target; boundary += kSoundTickCycles) {
     now_ = boundary;
     if (sink_ != nullptr) sink_->sound_tick();
   }
   now_ = std::max(now_, target);
 }
 
-void SimHost::wait(const Frame&, Cycles deadline) {
+void SimHost::wait(const Frame& frame, Cycles deadline) {
+  if (wait_observer_) wait_observer_(frame, deadline);
   if (!pending_.empty() || ran_out_at_) return;  // keys to take, or the end to go to
 
   Cycles target = deadline;
   const auto timed = feed_.next_time();
   if (timed) target = std::min(target, std::max(*timed, now_));
-  // While music plays, every tick is an event the program may be waiting for.
-  if (sound_active()) {
-    target = std::min(target, (now_ / kSoundTickCycles + 1) * kSoundTickCycles);
-  }
+  // While music plays, every tick is an event the program may be waiting for (a wait that
+  // ends by the next tick anyway need not ask).
+  const Cycles next_tick = (now_ / kSoundTickCycles + 1) * kSoundTickCycles;
+  if (target > next_tick && sound_active()) target = next_tick;
   if (target == kForever) {
     // Nothing but a key can end this wait: the program waits for typed input.
     if (feed_.next_untimed()) {
@@ -70,6 +77,7 @@ void SimHost::wait(const Frame&, Cycles deadline) {
     ran_out_at_ = now_;
     return;
   }
+  target = batch_end(target);
   if (target > now_) advance_to(target);
   if (timed && *timed <= now_) deliver_next_line();
 }
@@ -92,8 +100,11 @@ void SimHost::input_wait_begins(const InputWait& wait, const Frame& frame) {
     if (shot_observer_) shot_observer_(shot, shot_count_);
     if (options_.keep_shots) shots_.push_back(std::move(shot));
   }
-  transcript_.push_back(transcript_line(now_, wait));
-  printed_.emplace_back(wait.printed);
+  if (options_.keep_logs) {
+    transcript_.push_back(transcript_line(now_, wait));
+    printed_.emplace_back(wait.printed);
+  }
+  if (input_wait_observer_) input_wait_observer_(wait, frame);
   if (feed_.next_untimed()) deliver_next_line();
 }
 
@@ -108,6 +119,7 @@ void SimHost::detach_sound(SoundTickSink& sink) {
 }
 
 void SimHost::entry_started(const SoundEntry& entry) {
+  if (!options_.keep_logs) return;
   sound_log_.push_back(std::to_string(now_ / kSoundTickCycles) + ' ' +
                        std::to_string(entry.frequency) + ' ' + std::to_string(entry.duration));
 }

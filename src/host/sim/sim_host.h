@@ -27,6 +27,13 @@ struct SimHostOptions {
   // Keep every shot in shots(); a long session that only hands them to the shot observer
   // turns this off so its memory stays flat.
   bool keep_shots = true;
+  // Keep the transcript and the sound log; a soak run that only watches the program turns
+  // this off so that nothing the host holds grows with the length of the session.
+  bool keep_logs = true;
+  // The speaker's ticks come this many at a time, and a wait ends only once the batch that
+  // holds its end has run, the way an audio callback fills a buffer and the program hears
+  // of the ticks afterwards.
+  int ticks_per_batch = 1;
   // Called when the program waits for a key and the script has no line left; it may press
   // keys (SimHost::press) and return true to go on. Otherwise the script has run out.
   std::function<bool()> out_of_keys = {};
@@ -44,10 +51,14 @@ class SimHost final : public Host, private SoundEntryListener {
   // closed window does: it passes through its normal end (see script_ran_out()).
   void wait(const Frame& frame, Cycles deadline) override;
   bool end_requested() const override { return ran_out_at_.has_value(); }
-  void present_while_busy(const Frame&) override {}
+  void present_while_busy(const Frame& frame) override {
+    if (busy_observer_) busy_observer_(frame);
+  }
   std::optional<KeyEvent> take_key() override;
   void input_wait_begins(const InputWait& wait, const Frame& frame) override;
-  void line_entered(std::string_view line) override { lines_entered_.emplace_back(line); }
+  void line_entered(std::string_view line) override {
+    if (options_.keep_logs) lines_entered_.emplace_back(line);
+  }
   void bell() override { ++bells_; }
   void attach_sound(SoundTickSink& sink) override;
   void detach_sound(SoundTickSink& sink) override;
@@ -81,11 +92,31 @@ class SimHost final : public Host, private SoundEntryListener {
     shot_observer_ = std::move(observer);
   }
 
+  // Hooks for tests that watch the program or type into it as it goes; the keys an observer
+  // presses go down before any script line. Told of every wait before the host acts on it
+  // (what is shown, and until when):
+  void set_wait_observer(std::function<void(const Frame&, Cycles deadline)> observer) {
+    wait_observer_ = std::move(observer);
+  }
+  // of every picture handed over while the program computes:
+  void set_busy_observer(std::function<void(const Frame&)> observer) {
+    busy_observer_ = std::move(observer);
+  }
+  // of every start of a wait for typed input, after its shot and transcript line and before
+  // the script types:
+  void set_input_wait_observer(std::function<void(const InputWait&, const Frame&)> observer) {
+    input_wait_observer_ = std::move(observer);
+  }
+
+  // Lets virtual time run on to `when` as if the program had computed until then, the
+  // speaker ticking beside it (for tests).
+  void advance_to(Cycles when);
+
  private:
   void entry_started(const SoundEntry& entry) override;
   bool sound_active() const;
   void deliver_next_line();
-  void advance_to(Cycles target);
+  Cycles batch_end(Cycles moment) const;
 
   ScriptFeed feed_;
   SimHostOptions options_;
@@ -105,6 +136,9 @@ class SimHost final : public Host, private SoundEntryListener {
   std::vector<std::string> lines_entered_;
   int bells_ = 0;
   std::function<void(const Shot&, std::size_t)> shot_observer_;
+  std::function<void(const Frame&, Cycles)> wait_observer_;
+  std::function<void(const Frame&)> busy_observer_;
+  std::function<void(const InputWait&, const Frame&)> input_wait_observer_;
 };
 
 }  // namespace vornak

@@ -16,7 +16,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size);
 
-namespace vornak::testing {
+namespace vornak::test {
 
 inline std::vector<std::filesystem::path> fuzz_corpus(const std::string& name) {
   const std::filesystem::path directory =
@@ -43,4 +43,4 @@ inline void replay_fuzz_corpus(const std::string& name) {
   }
 }
 
-}  // namespace vornak::testing
+}  // namespace vornak::test

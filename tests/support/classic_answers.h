@@ -5,7 +5,7 @@
 #include <array>
 #include <string_view>
 
-namespace vornak::ball_testing {
+namespace vornak::test {
 
 inline constexpr std::array<std::string_view, 12> kClassic = {
     "Ask again later",    "Yes",
@@ -16,4 +16,4 @@ inline constexpr std::array<std::string_view, 12> kClassic = {
     "Ask again later",    "Better not tell you now",
 };
 
-}  // namespace vornak::ball_testing
+}  // namespace vornak::test
