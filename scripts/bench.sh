@@ -95,9 +95,10 @@ menu_seconds=$(cycles_to_s "$first_prompt")
 # 4, 5, 6: the real window.
 say "== window (about $(calc "$menu_seconds + 15" 0) s)"
 first_frame_ms="" map_ms="" idle_percent="" idle_wall="" menu_rss="" idle_threads=""
-if command -v xvfb-run >/dev/null; then
-  if xvfb-run -a -s "-screen 0 1280x1024x24 -wr" \
-    bash "$root/tools/bench_window.sh" "$build" "$menu_seconds" >"$results/window.txt" \
+if command -v Xvfb >/dev/null; then
+  # A white root, as bench_window.sh needs, on an X server of its own.
+  if (source "$root/tools/x_server.sh" && x_server_start 1280x1024x24 -wr &&
+    bash "$root/tools/bench_window.sh" "$build" "$menu_seconds") >"$results/window.txt" \
     2>"$results/window.err"; then
     value() { awk -v n="$1" '$1 == n { print $2 }' "$results/window.txt"; }
     first_frame_ms=$(value first_frame_ms)
@@ -110,7 +111,7 @@ if command -v xvfb-run >/dev/null; then
     say "window measurements failed: $(cat "$results/window.err")"
   fi
 else
-  say "xvfb-run is missing: no window measurements"
+  say "Xvfb is missing: no window measurements"
 fi
 
 # The table.

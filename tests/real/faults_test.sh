@@ -20,20 +20,19 @@ fail() {
   exit 1
 }
 
-if [[ "${1:-}" != --inside ]]; then
-  [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-  for tool in xvfb-run xauth xdotool xwininfo xwd python3 setsid pgrep flock "${CXX:-c++}"; do
-    command -v "$tool" > /dev/null || fail "$tool is needed for this test"
-  done
-  # Room for sixteen windows of 960 x 720 side by side: an X server without a window
-  # manager or compositor shows a covered window's pixels as those of the one on top.
-  exec timeout 280 xvfb-run -a -s "-screen 0 3840x2880x24" \
-    bash "$0" --inside "$(realpath "$1")" "$(realpath "$2")" "$(cd "$(dirname "$0")" && pwd)"
-fi
-
-vornak=$2
-replay=$3
-here=$4
+[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+vornak=$(realpath "$1")
+replay=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+tools=$(cd "$here/../../tools" && pwd)
+# shellcheck source=../../tools/x_server.sh
+source "$tools/x_server.sh"
+for tool in xdotool xwininfo xwd python3 setsid pgrep flock "${CXX:-c++}"; do
+  command -v "$tool" > /dev/null || fail "$tool is needed for this test"
+done
+# Room for sixteen windows of 960 x 720 side by side: an X server without a window
+# manager or compositor shows a covered window's pixels as those of the one on top.
+x_server_start 3840x2880x24
 work=$(mktemp -d)
 cleanup() {
   # Every session started here, whatever is left of it.
@@ -42,8 +41,7 @@ cleanup() {
   fi
   rm -rf "$work"
 }
-trap cleanup EXIT
-tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+at_exit cleanup
 export VORNAK_TOOLS=$tools
 cd "$work" || exit 1
 unset SDL_VIDEODRIVER

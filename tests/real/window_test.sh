@@ -17,42 +17,32 @@ fail() {
   exit 1
 }
 
-if [[ "${1:-}" != --inside ]]; then
-  [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-  vornak=$(realpath "$1")
-  replay=$(realpath "$2")
-  for tool in xvfb-run xauth xdotool xwininfo xwd python3; do
-    command -v "$tool" > /dev/null || fail "$tool is needed for this test"
-  done
-
-  echo "--- no display"
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
-    timeout 20 "$vornak" > out.txt 2> err.txt)
-  status=$?
-  [[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
-  [[ $(wc -l < "$work/err.txt") -eq 1 ]] || fail "without a display stderr is not one line: $(cat "$work/err.txt")"
-  [[ ! -s "$work/out.txt" ]] || fail "without a display something went to stdout"
-  echo "ok: status 1, stderr: $(cat "$work/err.txt")"
-
-  exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$vornak" "$replay"
-fi
-
-vornak=$2
-replay=$3
+[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+vornak=$(realpath "$1")
+replay=$(realpath "$2")
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+# shellcheck source=../../tools/x_server.sh
+source "$tools/x_server.sh"
+for tool in xdotool xwininfo xwd python3; do
+  command -v "$tool" > /dev/null || fail "$tool is needed for this test"
+done
 work=$(mktemp -d)
+at_exit 'rm -rf "$work"'
+cd "$work" || exit 1
+
+echo "--- no display"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+  timeout 20 "$vornak" > out.txt 2> err.txt
+status=$?
+[[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
+[[ $(wc -l < err.txt) -eq 1 ]] || fail "without a display stderr is not one line: $(cat err.txt)"
+[[ ! -s out.txt ]] || fail "without a display something went to stdout"
+echo "ok: status 1, stderr: $(cat err.txt)"
+
+x_server_start 1280x1024x24
 pid=
 watchdog=
-cleanup() {
-  [[ -n "$pid" ]] && kill -KILL "$pid" 2> /dev/null
-  [[ -n "$watchdog" ]] && kill "$watchdog" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 export VORNAK_TOOLS=$tools
-cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy  # no sound card needed
 unset SDL_VIDEODRIVER
 
