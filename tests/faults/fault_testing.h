@@ -7,11 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -31,6 +33,7 @@ inline constexpr int kChildThrew = 125;
 inline ChildOutcome in_child(const std::function<int()>& action) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("cannot fork");
   if (pid == 0) {
     int code = kChildThrew;
     try {
@@ -42,6 +45,7 @@ inline ChildOutcome in_child(const std::function<int()>& action) {
   int status = 0;
   rusage usage{};
   while (::wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error("cannot wait for the child");
   }
   ChildOutcome outcome;
   if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);
