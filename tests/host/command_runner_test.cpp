@@ -127,9 +127,9 @@ TEST(CommandRunner, StoppingACommandStopsWhatItStartedToo) {
   const ScopedEnv no_comspec("COMSPEC", nullptr);
   const TempDir dir;
   const auto pid_file = dir / "pid";
-  const CommandResult result = run_command_line_while(
-      "sleep 600 & echo $! > '" + pid_file.string() + "'; wait",
-      [&] { return !test::read_file(pid_file).empty(); });
+  const CommandResult result =
+      run_command_line_while("sleep 600 & echo $! > '" + pid_file.string() + "'; wait",
+                             [&] { return !test::read_file(pid_file).empty(); });
   EXPECT_EQ(result.status, Status::Ran);
   const std::string started = test::read_file(pid_file);
   ASSERT_FALSE(started.empty());
