@@ -32,9 +32,10 @@ proof_road_setup() {
   keys=$(realpath "$tools/../tests/real/road_keys.txt")
   # shellcheck source=x_server.sh
   source "$tools/x_server.sh"
-  for tool in xdotool xwd faketime python3; do
+  for tool in xdotool xwd convert faketime python3; do
     command -v "$tool" > /dev/null || proof_fail "$tool is needed for this test (scripts/deps.sh)"
   done
+  /usr/bin/python3 -c 'import PIL' 2> /dev/null || proof_fail "python3-pil is needed (scripts/deps.sh)"
   kept="$(pwd)/$(basename "$0" .sh)-failure"
   rm -rf "$kept"
   work=$(mktemp -d)
