@@ -104,8 +104,10 @@ TEST(CommandRunner, TheInterpreterLeadsItsOwnGroupWithNoSignalBlockedOrIgnored) 
   pthread_sigmask(SIG_BLOCK, &blocked, &saved_mask);
   const auto saved_pipe = signal(SIGPIPE, SIG_IGN);
   const auto saved_xfsz = signal(SIGXFSZ, SIG_IGN);
+  // Read by the shell itself: while it starts a child it blocks every signal for a moment.
   const CommandResult result = run_command_line(
-      "echo $$ $(cut -d ' ' -f 5 /proc/$$/stat); grep -E '^Sig(Blk|Ign)' /proc/$$/status");
+      "read -r stat < /proc/$$/stat; set -- $stat; echo $1 $5; while read -r name value; do "
+      "case $name in SigBlk:|SigIgn:) echo $name $value;; esac; done < /proc/$$/status");
   signal(SIGXFSZ, saved_xfsz);
   signal(SIGPIPE, saved_pipe);
   pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
