@@ -25,17 +25,13 @@ say() { printf '%s\n' "$*" >&2; }
 calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 # Medians of a Google Benchmark JSON file as "NAME NANOSECONDS" lines.
 medians() {
-  awk -F': ' '
-    /"name":/ { name = $2; gsub(/[",]/, "", name) }
-    /"real_time":/ { t = $2; gsub(/,/, "", t) }
-    /"time_unit":/ {
-      u = $2; gsub(/[",]/, "", u)
-      if (name ~ /_median$/) {
-        m = (u == "ns") ? 1 : (u == "us") ? 1e3 : (u == "ms") ? 1e6 : 1e9
-        sub(/_median$/, "", name)
-        printf "%s %.6g\n", name, t * m
-      }
-    }' "$1"
+  /usr/bin/python3 -c '
+import json, sys
+scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        print("%s %.6g" % (b["run_name"], b["real_time"] * scale[b["time_unit"]]))
+' "$1"
 }
 ns_of() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
 run_bench() {
