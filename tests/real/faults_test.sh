@@ -331,9 +331,10 @@ EOF
   check "$name" "the interpreter does not outlive vornak" bash -c "! kill -0 $interpreter 2> /dev/null"
 }
 
-echo "--- no sound device (one at a time, for the timing)"
-silent no-device-named nonexistent
-silent dummy-device dummy
+echo "--- no sound device (the two alone, for the timing)"
+slot=0 silent no-device-named nonexistent &
+slot=1 silent dummy-device dummy &
+wait
 
 echo "--- signals and closing during the title"
 slot=0 signal_during_jingle term-jingle TERM &
