@@ -10,7 +10,8 @@
 #   at_exit COMMAND
 #     runs COMMAND (a string for eval) when the script ends, however it ends.
 #
-# Sourcing it sets the script's EXIT, HUP, INT and TERM traps. When the script ends, the
+# Sourcing it sets the EXIT, HUP, INT and TERM traps of the shell that sources it (a
+# subshell will do). When the script ends, the
 # commands given to at_exit run (last given first), then every process the script started
 # that is still there is killed, then the server is stopped; a program on that display that
 # got away from the script ends with it, since an X client ends when its server goes.
@@ -20,6 +21,7 @@
 x_server_cleanups=()
 x_server_pid=
 x_server_dir=
+x_server_shell=$BASHPID  # the shell that sourced this file, whose traps these are
 
 at_exit() {
   x_server_cleanups+=("$1")
@@ -43,7 +45,7 @@ x_server_end() {
   for ((i = ${#x_server_cleanups[@]} - 1; i >= 0; i--)); do eval "${x_server_cleanups[i]}"; done
   local left
   # (The command substitution's own shell is one of them; the server goes last.)
-  left=$(x_server_descendants $$ "$BASHPID" "$x_server_pid")
+  left=$(x_server_descendants "$x_server_shell" "$BASHPID" "$x_server_pid")
   disown -a  # (no word from the shell about the jobs killed here)
   # shellcheck disable=SC2086
   [[ -z "$left" ]] || kill -KILL $left 2> /dev/null
