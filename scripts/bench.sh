@@ -26,17 +26,13 @@ say() { printf '%s\n' "$*" >&2; }
 calc() { awk "BEGIN { printf \"%.${2:-2}f\", $1 }"; }
 # Medians of a Google Benchmark JSON file as "NAME NANOSECONDS" lines.
 medians() {
-  awk -F': ' '
-    /"name":/ { name = $2; gsub(/[",]/, "", name) }
-    /"real_time":/ { t = $2; gsub(/,/, "", t) }
-    /"time_unit":/ {
-      u = $2; gsub(/[",]/, "", u)
-      if (name ~ /_median$/) {
-        m = (u == "ns") ? 1 : (u == "us") ? 1e3 : (u == "ms") ? 1e6 : 1e9
-        sub(/_median$/, "", name)
-        printf "%s %.6g\n", name, t * m
-      }
-    }' "$1"
+  /usr/bin/python3 -c '
+import json, sys
+scale = {"ns": 1, "us": 1e3, "ms": 1e6, "s": 1e9}
+for b in json.load(open(sys.argv[1]))["benchmarks"]:
+    if b.get("aggregate_name") == "median":
+        print("%s %.6g" % (b["run_name"], b["real_time"] * scale[b["time_unit"]]))
+' "$1"
 }
 ns_of() { awk -v n="$2" '$1 == n { print $2 }' "$1"; }
 run_bench() {
@@ -96,9 +92,10 @@ menu_seconds=$(cycles_to_s "$first_prompt")
 # 4, 5, 6: the real window.
 say "== window (about $(calc "$menu_seconds + 15" 0) s)"
 first_frame_ms="" map_ms="" idle_percent="" idle_wall="" menu_rss="" idle_threads=""
-if command -v xvfb-run >/dev/null; then
-  if xvfb-run -a -s "-screen 0 1280x1024x24 -wr" \
-    bash "$root/tools/bench_window.sh" "$build" "$menu_seconds" >"$results/window.txt" \
+if command -v Xvfb >/dev/null; then
+  # A white root, as bench_window.sh needs, on an X server of its own.
+  if (source "$root/tools/x_server.sh" && x_server_start 1280x1024x24 -wr &&
+    bash "$root/tools/bench_window.sh" "$build" "$menu_seconds") >"$results/window.txt" \
     2>"$results/window.err"; then
     value() { awk -v n="$1" '$1 == n { print $2 }' "$results/window.txt"; }
     first_frame_ms=$(value first_frame_ms)
@@ -111,7 +108,7 @@ if command -v xvfb-run >/dev/null; then
     say "window measurements failed: $(cat "$results/window.err")"
   fi
 else
-  say "xvfb-run is missing: no window measurements"
+  say "Xvfb is missing: no window measurements"
 fi
 
 # The table.

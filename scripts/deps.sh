@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(
-  g++ cmake ninja-build pkg-config python3 procps util-linux
+  g++ cmake ninja-build pkg-config python3 python3-pil procps util-linux
   clang libclang-rt-14-dev
   libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev

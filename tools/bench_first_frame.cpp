@@ -11,8 +11,8 @@
 #include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstddef>
@@ -24,6 +24,8 @@
 #include <string_view>
 #include <thread>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -109,15 +111,12 @@ int main(int argc, char** argv) {
   XSync(display, False);
 
   const Clock::time_point start = Clock::now();
-  const pid_t child = fork();
-  if (child < 0) {
-    std::perror("bench_first_frame: fork");
+  pid_t child = 0;
+  if (const int error = posix_spawnp(&child, argv[first], nullptr, nullptr, argv + first, environ);
+      error != 0) {
+    std::fprintf(stderr, "bench_first_frame: cannot start %s: %s\n", argv[first],
+                 std::strerror(error));
     return 1;
-  }
-  if (child == 0) {
-    execvp(argv[first], argv + first);
-    std::perror("bench_first_frame: exec");
-    _exit(127);
   }
 
   std::optional<Window> window;

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Measures the real program in a window; run it inside an X server with a white root and no
-# window manager (xvfb-run -a -s "-screen 0 1280x1024x24 -wr"), from scripts/bench.sh.
+# window manager (Xvfb -wr, as scripts/bench.sh starts it with tools/x_server.sh).
 #   bench_window.sh BUILD_DIR MENU_SECONDS
 # MENU_SECONDS: when, after start, the main menu waits for its reply.
 # Prints "name value" lines: first_frame_ms, map_ms (medians of several starts),

@@ -1,12 +1,15 @@
-"""Pictures for the real-window proofs: vornak-replay's paletted PNG shots, xwd dumps of the
+"""Pictures for the real-window proofs: vornak-replay's paletted PNG shots, dumps of the
 window, and the comparison of the two through the window's 4:3 scaling.
 
-Standard library only, so the proofs run wherever python3 does.
+PIL (python3-pil) reads and writes the pictures and ImageMagick reads xwd's dumps; run it
+with /usr/bin/python3, which sees Debian's modules.
 """
 
+import io
 import operator
-import struct
-import zlib
+import subprocess
+
+from PIL import Image
 
 
 class Shot:
@@ -37,86 +40,44 @@ class Shot:
         return b''.join(self.palette[a] for a in self.row(y))
 
 
-def _unfilter(raw, width, height):
-    """Undoes PNG's per-row filters for one byte per pixel."""
-    out = bytearray(width * height)
-    previous = bytes(width)
-    stride = width + 1
-    for y in range(height):
-        kind = raw[y * stride]
-        line = bytearray(raw[y * stride + 1:(y + 1) * stride])
-        if kind == 1:
-            for x in range(1, width):
-                line[x] = (line[x] + line[x - 1]) & 255
-        elif kind == 2:
-            line = bytearray((a + b) & 255 for a, b in zip(line, previous))
-        elif kind == 3:
-            for x in range(width):
-                left = line[x - 1] if x else 0
-                line[x] = (line[x] + ((left + previous[x]) >> 1)) & 255
-        elif kind == 4:
-            for x in range(width):
-                a = line[x - 1] if x else 0
-                b = previous[x]
-                c = previous[x - 1] if x else 0
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                line[x] = (line[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        elif kind != 0:
-            raise ValueError('unknown PNG filter %d' % kind)
-        out[y * width:(y + 1) * width] = line
-        previous = bytes(line)
-    return bytes(out)
-
-
 def load_shot(path):
-    with open(path, 'rb') as f:
-        data = f.read()
-    if data[:8] != b'\x89PNG\r\n\x1a\n':
-        raise ValueError('%s is not a PNG file' % path)
-    pos, idat, palette = 8, [], []
-    width = height = 0
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour_type, _, _, interlace = struct.unpack('>IIBBBBB', body)
-            if (depth, colour_type, interlace) != (8, 3, 0):
-                raise ValueError('%s is not an 8-bit paletted PNG' % path)
-        elif kind == b'PLTE':
-            palette = [body[i:i + 3] for i in range(0, length, 3)]
-        elif kind == b'IDAT':
-            idat.append(body)
-        pos += 12 + length
-    palette += [b'\x00\x00\x00'] * (256 - len(palette))
-    return Shot(width, height, _unfilter(zlib.decompress(b''.join(idat)), width, height), palette)
+    with Image.open(path) as image:
+        if image.format != 'PNG' or image.mode != 'P':
+            raise ValueError('%s is not a paletted PNG' % path)
+        flat = image.getpalette() or []
+        palette = [bytes(flat[i:i + 3]) for i in range(0, len(flat) - 2, 3)]
+        palette += [b'\x00\x00\x00'] * (256 - len(palette))
+        return Shot(image.width, image.height, image.tobytes(), palette)
 
 
 class WindowDump:
-    """An xwd dump of the window as rows of RGB bytes."""
+    """A picture of the window as rows of RGB bytes."""
 
-    def __init__(self, data):
-        h = struct.unpack('>25I', data[:100])
-        header_size, self.width, self.height, byte_order = h[0], h[4], h[5], h[7]
-        bits_per_pixel, self.bytes_per_line, ncolors = h[11], h[12], h[19]
-        masks = h[14:17]
-        # A window reaching past the screen's edge is dumped only as far as the screen goes.
-        self.clipped = (self.width, self.height) != (h[20], h[21])
-        if bits_per_pixel != 32:
-            raise ValueError('xwd dump with %d bits per pixel' % bits_per_pixel)
-        self.data = data
-        self.start = header_size + ncolors * 12
-        # Where each of red, green and blue sits among a pixel's four bytes.
-        shifts = []
-        for mask in masks:
-            if mask not in (0xFF, 0xFF00, 0xFF0000, 0xFF000000):
-                raise ValueError('xwd dump with colour mask %#x' % mask)
-            shifts.append(mask.bit_length() // 8 - 1)
-        self.channel_bytes = [s if byte_order == 0 else 3 - s for s in shifts]
+    def __init__(self, image):
+        self.image = image.convert('RGB')
+        self.width, self.height = self.image.size
+        self.bytes_per_line = 3 * self.width
+        self.data = self.image.tobytes()
 
-    def rgb(self, x, y):
-        at = self.start + y * self.bytes_per_line + 4 * x
-        return bytes(self.data[at + c] for c in self.channel_bytes)
+
+class DumpFailed(Exception):
+    """The window could not be dumped (it went away, say); the message says why."""
+
+
+def dump_window(window):
+    """The window as the X server shows it: xwd's dump, read by ImageMagick."""
+    try:
+        xwd = subprocess.run(['xwd', '-id', str(window), '-silent'], capture_output=True,
+                             timeout=60)
+        if xwd.returncode != 0 or not xwd.stdout:
+            raise DumpFailed('xwd: %s' % xwd.stderr.decode(errors='replace').strip())
+        ppm = subprocess.run(['convert', 'xwd:-', 'ppm:-'], input=xwd.stdout,
+                             capture_output=True, timeout=60)
+    except subprocess.TimeoutExpired as timeout:
+        raise DumpFailed('%s did not finish within 60 s' % timeout.cmd[0]) from None
+    if ppm.returncode != 0:
+        raise DumpFailed('convert: %s' % ppm.stderr.decode(errors='replace').strip())
+    return WindowDump(Image.open(io.BytesIO(ppm.stdout)))
 
 
 def picture_rectangle(window_width, window_height):
@@ -142,34 +103,20 @@ class Sampler:
         self.window_rows = [y0 + (2 * y + 1) * h // (2 * height) for y in range(height)]
         columns = [x0 + (2 * x + 1) * w // (2 * width) for x in range(width)]
         self.columns = columns
-        self._getters = {}
-
-    def _getter(self, dump):
-        key = tuple(dump.channel_bytes)
-        if key not in self._getters:
-            indices = [4 * x + c for x in self.columns for c in dump.channel_bytes]
-            self._getters[key] = operator.itemgetter(*indices)
-        return self._getters[key]
+        self._getter = operator.itemgetter(*[3 * x + c for x in columns for c in range(3)])
 
     def rgb_row(self, dump, y):
         """The RGB bytes of picture row y as the window shows it."""
-        at = dump.start + self.window_rows[y] * dump.bytes_per_line
-        return bytes(self._getter(dump)(dump.data[at:at + dump.bytes_per_line]))
+        at = self.window_rows[y] * dump.bytes_per_line
+        return bytes(self._getter(dump.data[at:at + dump.bytes_per_line]))
 
     def bars_black(self, dump):
         """True when everything outside the picture rectangle is black."""
         x0, y0, w, h = self.place
-        sides = list(range(0, x0)) + list(range(x0 + w, dump.width))
-        whole = list(range(dump.width))
-        for y in range(dump.height):
-            xs = sides if y0 <= y < y0 + h else whole
-            if not xs:
-                continue
-            at = dump.start + y * dump.bytes_per_line
-            row = dump.data[at:at + dump.bytes_per_line]
-            if any(row[4 * x + c] for x in xs for c in dump.channel_bytes):
-                return False
-        return True
+        bars = [(0, 0, x0, dump.height), (x0 + w, 0, dump.width, dump.height),
+                (x0, 0, x0 + w, y0), (x0, y0 + h, x0 + w, dump.height)]
+        return not any(dump.image.crop(bar).getbbox() for bar in bars
+                       if bar[0] < bar[2] and bar[1] < bar[3])
 
 
 class Difference:
@@ -273,15 +220,5 @@ class Expectation:
 
 
 def write_png(path, width, height, rgb_rows):
-    """Writes RGB rows as a plain PNG, for looking at a failure."""
-    raw = b''.join(b'\x00' + row for row in rgb_rows)
-
-    def chunk(kind, body):
-        return (struct.pack('>I', len(body)) + kind + body +
-                struct.pack('>I', zlib.crc32(kind + body) & 0xFFFFFFFF))
-
-    with open(path, 'wb') as f:
-        f.write(b'\x89PNG\r\n\x1a\n')
-        f.write(chunk(b'IHDR', struct.pack('>IIBBBBB', width, height, 8, 2, 0, 0, 0)))
-        f.write(chunk(b'IDAT', zlib.compress(raw, 6)))
-        f.write(chunk(b'IEND', b''))
+    """Writes RGB rows as a PNG, for looking at a failure."""
+    Image.frombytes('RGB', (width, height), b''.join(rgb_rows)).save(path)

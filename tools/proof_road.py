@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """Drives vornak along a road of prompts in its real X window, as a person would, and proves
 that at every prompt the window shows exactly what vornak-replay computed for it.
 
@@ -96,6 +96,7 @@ class Road:
         self.process = None
         self.window = None
         self.samplers = {}
+        self.dump_failure = ''
 
     def log(self, message):
         print('[%6.2f s] %s' % (time.monotonic() - self.start, message), flush=True)
@@ -120,6 +121,14 @@ class Road:
             width, height = self.args.window_size.split('x')
             run(['xdotool', 'windowsize', '--sync', self.window, width, height])
         run(['xdotool', 'windowfocus', '--sync', self.window])
+        # A window reaching past the screen's edge is dumped only as far as the screen goes.
+        geometry = dict(line.split('=') for line in run(
+            ['xdotool', 'getwindowgeometry', '--shell', self.window]).stdout.decode().split())
+        x, y, width, height = (int(geometry[k]) for k in ('X', 'Y', 'WIDTH', 'HEIGHT'))
+        screen = tuple(map(int, run(['xdotool', 'getdisplaygeometry']).stdout.split()))
+        if x + width > screen[0] or y + height > screen[1]:
+            raise Failure('the window (%dx%d at %d,%d) does not fit on the screen (%dx%d)' %
+                          ((width, height, x, y) + screen))
         self.log('window %s is up' % self.window)
 
     def stderr_text(self):
@@ -133,14 +142,11 @@ class Road:
             self.process.wait()
 
     def dump(self):
-        taken = run(['xwd', '-id', self.window, '-silent'])
-        if taken.returncode != 0 or len(taken.stdout) < 100:
+        try:
+            return proof_picture.dump_window(self.window)
+        except proof_picture.DumpFailed as failed:
+            self.dump_failure = str(failed)
             return None
-        dump = proof_picture.WindowDump(taken.stdout)
-        if dump.clipped:
-            raise Failure('the window does not fit on the screen: the dump is only %dx%d' %
-                          (dump.width, dump.height))
-        return dump
 
     def sampler(self, dump, shot):
         key = (dump.width, dump.height, shot.width, shot.height)
@@ -181,7 +187,7 @@ class Road:
                              % (name, polls, time.monotonic() - began))
                     return True
             if time.monotonic() > deadline:
-                what = 'no screenshot of the window could be taken'
+                what = 'no screenshot of the window could be taken: ' + self.dump_failure
                 if dump is not None:
                     sampler = self.sampler(dump, shot)
                     self.keep(label, dump, shot, sampler)

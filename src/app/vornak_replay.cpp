@@ -1,5 +1,7 @@
 // vornak-replay: the program on the simulated host, driven by a key script on virtual time,
 // recording what it shows and plays.
+#include <getopt.h>
+
 #include <array>
 #include <csignal>
 #include <cstdio>
@@ -19,6 +21,7 @@
 #include "host/common/key_script.h"
 #include "host/common/png_writer.h"
 #include "host/sim/sim_host.h"
+#include "app/version.h"
 
 namespace {
 
@@ -42,6 +45,7 @@ constexpr std::string_view kHelp =
     "                        or 'TICK KEY'; then 'END STATUS'\n"
     "  --sound-log FILE      one line per sound entry: 'TICK FREQUENCY_HZ DURATION_TICKS'\n"
     "  --help                show this text\n"
+    "  --version             show the version\n"
     "\n"
     "Key script: each line is typed, then Enter, when the program next waits for typed\n"
     "input. {Enter} {Esc} {Backspace} {Tab} {Left} {Right} {Up} {Down} {Home} {End}\n"
@@ -55,7 +59,10 @@ constexpr std::string_view kHelp =
     "Exit status: the program's own; 2 for a bad option or script line; 3 when the\n"
     "script runs out while the program waits for a key.\n";
 
+enum class Request { Replay, Help, Version };
+
 struct Options {
+  Request request = Request::Replay;
   std::optional<std::filesystem::path> keys, shots, transcript, sound_log;
   std::optional<TimeOfDay> clock;  // none: the script's own "# clock" line, else midnight
 };
@@ -64,41 +71,93 @@ struct UsageError : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// Returns nullopt when --help was asked for.
-std::optional<Options> parse_options(int argc, char** argv) {
-  Options options;
-  for (int i = 1; i < argc; ++i) {
-    std::string_view arg = argv[i];
-    if (arg == "--help") return std::nullopt;
-    std::string_view name = arg;
-    std::optional<std::string_view> value;
-    if (const auto eq = arg.find('='); arg.starts_with("--") && eq != std::string_view::npos) {
-      name = arg.substr(0, eq);
-      value = arg.substr(eq + 1);
-    }
-    const auto take_value = [&]() -> std::string {
-      if (value) return std::string(*value);
-      if (i + 1 >= argc) throw UsageError("option " + std::string(name) + " needs a value");
-      return argv[++i];
-    };
-    if (name == "--keys") {
-      options.keys = take_value();
-    } else if (name == "--shots") {
-      options.shots = take_value();
-    } else if (name == "--transcript") {
-      options.transcript = take_value();
-    } else if (name == "--sound-log") {
-      options.sound_log = take_value();
-    } else if (name == "--clock") {
-      const std::string text = take_value();
-      const auto clock = parse_clock(text);
-      if (!clock) throw UsageError("bad --clock '" + text + "' (expected HH:MM:SS.hh)");
-      options.clock = *clock;
-    } else {
-      throw UsageError("unknown option '" + std::string(arg) + "'");
+// getopt_long's codes for the options (none of them a character).
+enum OptionCode : int {
+  kKeysOption = 1,
+  kClockOption,
+  kShotsOption,
+  kTranscriptOption,
+  kSoundLogOption,
+  kHelpOption,
+  kVersionOption
+};
+
+constexpr std::array<option, 8> kLongOptions = {{
+    {"keys", required_argument, nullptr, kKeysOption},
+    {"clock", required_argument, nullptr, kClockOption},
+    {"shots", required_argument, nullptr, kShotsOption},
+    {"transcript", required_argument, nullptr, kTranscriptOption},
+    {"sound-log", required_argument, nullptr, kSoundLogOption},
+    {"help", no_argument, nullptr, kHelpOption},
+    {"version", no_argument, nullptr, kVersionOption},
+    {nullptr, 0, nullptr, 0},
+}};
+
+// Whether the command-line argument `arg` spells out the option of `code` in full
+// ("--keys", "--keys=FILE"), not an abbreviation of it as getopt_long would also take.
+bool spelt_out(std::string_view arg, int code) {
+  for (const option& known : kLongOptions) {
+    if (known.name != nullptr && known.val == code) {
+      return arg.substr(0, arg.find('=')) == "--" + std::string(known.name);
     }
   }
-  return options;
+  return false;
+}
+
+[[noreturn]] void unknown_option(std::string_view arg) {
+  throw UsageError("unknown option '" + std::string(arg) + "'");
+}
+
+// Reads the options in order up to --help or --version, if given. Each bad argument ends
+// it with a message of ours (getopt_long keeps quiet): anything that is not one of the
+// options spelt out in full, "--" and the first argument that is no option included.
+Options parse_options(int argc, char** argv) {
+  Options options;
+  opterr = 0;
+  while (true) {
+    const int at = optind;  // the argument getopt_long reads next
+    // '+': no reordering, stop at the first non-option; ':': a missing value returns ':'.
+    const int code = getopt_long(argc, argv, "+:", kLongOptions.data(), nullptr);
+    if (code == -1) {
+      if (optind > at) unknown_option(argv[at]);  // "--", which getopt_long skips
+      if (optind < argc) unknown_option(argv[optind]);
+      return options;
+    }
+    const std::string_view arg = argv[at];
+    if (code == '?') unknown_option(arg);
+    if (code == ':') {
+      if (!spelt_out(arg, optopt)) unknown_option(arg);
+      throw UsageError("option " + std::string(arg) + " needs a value");
+    }
+    if (!spelt_out(arg, code)) unknown_option(arg);
+    switch (code) {
+      case kKeysOption:
+        options.keys = optarg;
+        break;
+      case kShotsOption:
+        options.shots = optarg;
+        break;
+      case kTranscriptOption:
+        options.transcript = optarg;
+        break;
+      case kSoundLogOption:
+        options.sound_log = optarg;
+        break;
+      case kClockOption: {
+        const auto clock = parse_clock(optarg);
+        if (!clock)
+          throw UsageError("bad --clock '" + std::string(optarg) + "' (expected HH:MM:SS.hh)");
+        options.clock = *clock;
+        break;
+      }
+      case kHelpOption:
+        options.request = Request::Help;
+        return options;
+      case kVersionOption:
+        options.request = Request::Version;
+        return options;
+    }
+  }
 }
 
 std::string read_file(const std::filesystem::path& path) {
@@ -171,12 +230,16 @@ int main(int argc, char** argv) {
   // A file size limit must fail a save with a message, not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    const auto options = parse_options(argc, argv);
-    if (!options) {
+    const Options options = parse_options(argc, argv);
+    if (options.request == Request::Help) {
       std::cout << kHelp;
       return 0;
     }
-    return replay(*options);
+    if (options.request == Request::Version) {
+      std::cout << "vornak-replay " << kVersion << '\n';
+      return 0;
+    }
+    return replay(options);
   } catch (const UsageError& error) {
     std::cerr << "vornak-replay: " << error.what() << "\nTry 'vornak-replay --help'.\n";
     return kBadUsage;

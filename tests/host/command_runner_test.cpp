@@ -2,9 +2,14 @@
 #include "host/posix/command_runner.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
+#include <chrono>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -87,6 +92,59 @@ TEST(CommandRunner, ACommandIsStoppedWhenAskedTo) {
   EXPECT_EQ(result.status, CommandResult::Status::Ran);
   EXPECT_EQ(result.output.find("never"), std::string::npos);
   EXPECT_GT(asked, 3);
+}
+
+// This program ignores SIGXFSZ, and a host may block or ignore more; the interpreter starts
+// as a fresh program does, in a process group of its own.
+TEST(CommandRunner, TheInterpreterLeadsItsOwnGroupWithNoSignalBlockedOrIgnored) {
+  const ScopedEnv no_comspec("COMSPEC", nullptr);
+  sigset_t blocked, saved_mask;
+  sigemptyset(&blocked);
+  sigaddset(&blocked, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &blocked, &saved_mask);
+  const auto saved_pipe = signal(SIGPIPE, SIG_IGN);
+  const auto saved_xfsz = signal(SIGXFSZ, SIG_IGN);
+  // Read by the shell itself: while it starts a child it blocks every signal for a moment.
+  const CommandResult result = run_command_line(
+      "read -r stat < /proc/$$/stat; set -- $stat; echo $1 $5; while read -r name value; do "
+      "case $name in SigBlk:|SigIgn:) echo $name $value;; esac; done < /proc/$$/status");
+  signal(SIGXFSZ, saved_xfsz);
+  signal(SIGPIPE, saved_pipe);
+  pthread_sigmask(SIG_SETMASK, &saved_mask, nullptr);
+
+  ASSERT_EQ(result.status, Status::Ran);
+  std::istringstream out(result.output);
+  std::string pid, group, label;
+  unsigned long long blocked_bits = 1, ignored_bits = ~0ull;
+  out >> pid >> group >> label >> std::hex >> blocked_bits >> label >> ignored_bits;
+  EXPECT_EQ(group, pid) << result.output;
+  EXPECT_EQ(blocked_bits, 0u) << result.output;
+  EXPECT_EQ(ignored_bits & (1ull << (SIGPIPE - 1)), 0u) << result.output;
+  EXPECT_EQ(ignored_bits & (1ull << (SIGXFSZ - 1)), 0u) << result.output;
+}
+
+// Stopping only the interpreter would leave its sleep behind; stopping nothing would keep
+// this test waiting for the sleep, past its time limit.
+TEST(CommandRunner, StoppingACommandStopsWhatItStartedToo) {
+  const ScopedEnv no_comspec("COMSPEC", nullptr);
+  const TempDir dir;
+  const auto pid_file = dir / "pid";
+  const CommandResult result =
+      run_command_line_while("sleep 600 & echo $! > '" + pid_file.string() + "'; wait",
+                             [&] { return !test::read_file(pid_file).empty(); });
+  EXPECT_EQ(result.status, Status::Ran);
+  const std::string started = test::read_file(pid_file);
+  ASSERT_FALSE(started.empty());
+  // Gone, or a zombie waiting for whoever took it on to reap it.
+  const auto stat_path = "/proc/" + std::to_string(std::stoi(started)) + "/stat";
+  bool gone = false;
+  for (int i = 0; i < 100 && !gone; ++i) {
+    std::ifstream stat(stat_path);
+    std::string pid_field, name, state;
+    gone = !(stat >> pid_field >> name >> state) || state == "Z";
+    if (!gone) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  EXPECT_TRUE(gone) << "the command's sleep is still running";
 }
 
 TEST(CommandRunner, AnInterpreterThatCannotBeExecutedCannotStart) {

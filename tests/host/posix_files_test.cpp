@@ -8,7 +8,6 @@
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -20,6 +19,7 @@
 
 #include "host/posix/errno_fault.h"
 #include "responses/answers_file.h"
+#include "support/child_process.h"
 #include "responses/file_problem.h"
 #include "support/temp_dir.h"
 
@@ -66,13 +66,9 @@ std::optional<FileProblem> save_problem(const fs::path& dir, const Answers& answ
 }
 
 // Runs `action` in a child process (for process-wide limits and identities) and returns
-// the child's exit code.
+// the child's exit code (-1 when it did not exit by itself).
 int in_child(const std::function<int()>& action) {
-  const pid_t pid = ::fork();
-  if (pid == 0) ::_exit(action());
-  int status = 0;
-  ::waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+  return test::in_child(action).exit_code;
 }
 
 // A problem as a child's exit code: 0 for none.

@@ -3,7 +3,10 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <regex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/picture_compare.h"
@@ -20,31 +23,67 @@ TEST(Replay, HelpDescribesTheOptions) {
   const TempDir dir;
   const ProcessResult result = run_process({VORNAK_REPLAY, "--help"}, dir.path());
   EXPECT_EQ(result.status, 0);
-  for (const char* option : {"--keys", "--clock", "--shots", "--transcript", "--sound-log"}) {
+  for (const char* option :
+       {"--keys", "--clock", "--shots", "--transcript", "--sound-log", "--version"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
 }
 
-TEST(Replay, BadOptionsExitWithStatus2) {
-  const std::vector<std::vector<std::string>> cases = {
-      {"--nope"},
-      {"keys.txt"},
-      {"--keys"},
-      {"--keys", "missing.txt"},
-      {"--clock", "24:00:00.00"},
-      {"--clock", "12:60:00.00"},
-      {"--clock", "12:00"},
-      {"--clock", "1:02:03.04"},
-      {"--clock=12:00:00.100"},
+// The version is the project's own, as CMakeLists.txt gives it.
+TEST(Replay, VersionIsTheProjectVersion) {
+  const std::string cmake =
+      read_file(std::filesystem::path(VORNAK_FIXTURES) / "../../CMakeLists.txt");
+  std::smatch version;
+  ASSERT_TRUE(
+      std::regex_search(cmake, version, std::regex(R"(project\(vornak VERSION ([0-9.]+))")));
+  const TempDir dir;
+  for (const char* option : {"--version", "--help"}) {
+    SCOPED_TRACE(option);
+    const ProcessResult result = run_process({VORNAK_REPLAY, "--version", option}, dir.path());
+    EXPECT_EQ(result.status, 0);
+    EXPECT_EQ(result.out, "vornak-replay " + version[1].str() + "\n");
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+// Each bad command line gets one line of ours naming what is wrong, then the pointer to
+// --help, and status 2: options are taken only as spelt out in full, with the value after
+// '=' or as the next argument, and only up to the first error.
+TEST(Replay, BadOptionsExitWithStatus2AndSayWhy) {
+  const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+      {{"--nope"}, "unknown option '--nope'"},
+      {{"keys.txt"}, "unknown option 'keys.txt'"},
+      {{"-k"}, "unknown option '-k'"},
+      {{"-keys", "x"}, "unknown option '-keys'"},
+      {{"-"}, "unknown option '-'"},
+      {{"--"}, "unknown option '--'"},
+      {{"--key", "keys.txt"}, "unknown option '--key'"},
+      {{"--s", "x"}, "unknown option '--s'"},
+      {{"--help=x"}, "unknown option '--help=x'"},
+      {{"--version=1"}, "unknown option '--version=1'"},
+      {{"--shots=out", "--nope", "--help"}, "unknown option '--nope'"},
+      {{"--keys"}, "option --keys needs a value"},
+      {{"--clock"}, "option --clock needs a value"},
+      {{"--keys", "missing.txt"}, "cannot read the key script missing.txt"},
+      {{"--keys=missing.txt"}, "cannot read the key script missing.txt"},
+      {{"--keys", "--help"}, "cannot read the key script --help"},
+      {{"--clock", "24:00:00.00"}, "bad --clock '24:00:00.00' (expected HH:MM:SS.hh)"},
+      {{"--clock", "12:60:00.00"}, "bad --clock '12:60:00.00' (expected HH:MM:SS.hh)"},
+      {{"--clock", "12:00"}, "bad --clock '12:00' (expected HH:MM:SS.hh)"},
+      {{"--clock", "1:02:03.04"}, "bad --clock '1:02:03.04' (expected HH:MM:SS.hh)"},
+      {{"--clock=12:00:00.100"}, "bad --clock '12:00:00.100' (expected HH:MM:SS.hh)"},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args.back() : ""));
+  for (const auto& [args, message] : cases) {
+    std::string line;
+    for (const auto& arg : args) line += " " + arg;
+    SCOPED_TRACE(line);
     const TempDir dir;
     std::vector<std::string> argv = {VORNAK_REPLAY};
     argv.insert(argv.end(), args.begin(), args.end());
     const ProcessResult result = run_process(argv, dir.path());
     EXPECT_EQ(result.status, 2);
-    EXPECT_FALSE(result.err.empty());
+    EXPECT_EQ(result.err, "vornak-replay: " + message + "\nTry 'vornak-replay --help'.\n");
+    EXPECT_EQ(result.out, "");
   }
 }
 

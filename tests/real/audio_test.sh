@@ -9,12 +9,12 @@ set -euo pipefail
 
 vornak=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-for tool in xvfb-run xdotool xauth; do
-  command -v "$tool" >/dev/null || { echo "audio_test: $tool is missing" >&2; exit 1; }
-done
+# shellcheck source=../../tools/x_server.sh
+source "$here/../../tools/x_server.sh"
+command -v xdotool >/dev/null || { echo "audio_test: xdotool is missing" >&2; exit 1; }
 
 work=$(mktemp -d)
-trap 'rm -rf "$work"' EXIT
+at_exit 'rm -rf "$work"'
 rate=48000
 
 # The decoder is small enough to build here, with the compiler that built the program.
@@ -22,7 +22,7 @@ rate=48000
 
 cat >"$work/session.sh" <<'SESSION'
 #!/usr/bin/env bash
-# Runs inside xvfb-run: starts vornak, waits for the title's last note to end, then ends
+# Runs on the X server: starts vornak, waits for the title's last note to end, then ends
 # the program from the main menu (any reply but A, B, C or X ends it).
 set -uo pipefail
 cd "$WORK"
@@ -60,8 +60,9 @@ wait "$pid"
 echo "$?" >"$WORK/status.txt"
 SESSION
 
+x_server_start 1280x1024x24
 WORK=$work VORNAK=$vornak RATE=$rate SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw \
-  timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$work/session.sh"
+  timeout 240 bash "$work/session.sh"
 
 echo "vornak exit status: $(cat "$work/status.txt" 2>/dev/null || echo none)"
 "$work/audio_decode" "$work/audio.raw" "$rate" | tee "$work/segments.txt"

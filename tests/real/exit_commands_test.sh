@@ -13,27 +13,20 @@ fail() {
   exit 1
 }
 
-if [[ "${1:-}" != --inside ]]; then
-  [[ $# -ge 1 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-  for tool in xvfb-run xauth xdotool strace; do
-    command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
-  done
-  if ! strace -f -qq -e trace=execve -o /dev/null true 2> /dev/null; then
-    echo "skipped: strace cannot trace here (ptrace refused)"
-    exit 77
-  fi
-  exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$(realpath "$1")"
+[[ $# -ge 1 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+for tool in xdotool strace; do
+  command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
+done
+if ! strace -f -qq -e trace=execve -o /dev/null true 2> /dev/null; then
+  echo "skipped: strace cannot trace here (ptrace refused)"
+  exit 77
 fi
+vornak=$(realpath "$1")
 
-vornak=$2
-work=$(mktemp -d)
+# shellcheck source=own_x_server.sh
+source "$(dirname "$0")/own_x_server.sh"
+start_x_server
 pid=
-cleanup() {
-  [[ -n "$pid" ]] && kill -KILL "$pid" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-cd "$work" || exit 1
 unset SDL_VIDEODRIVER
 
 # exit_road NAME [VAR=VALUE | -u VAR ...]: vornak under strace, "x" typed at the main menu's

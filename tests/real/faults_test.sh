@@ -20,20 +20,20 @@ fail() {
   exit 1
 }
 
-if [[ "${1:-}" != --inside ]]; then
-  [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-  for tool in xvfb-run xauth xdotool xwininfo xwd python3 setsid pgrep flock "${CXX:-c++}"; do
-    command -v "$tool" > /dev/null || fail "$tool is needed for this test"
-  done
-  # Room for sixteen windows of 960 x 720 side by side: an X server without a window
-  # manager or compositor shows a covered window's pixels as those of the one on top.
-  exec timeout 280 xvfb-run -a -s "-screen 0 3840x2880x24" \
-    bash "$0" --inside "$(realpath "$1")" "$(realpath "$2")" "$(cd "$(dirname "$0")" && pwd)"
-fi
-
-vornak=$2
-replay=$3
-here=$4
+[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+vornak=$(realpath "$1")
+replay=$(realpath "$2")
+here=$(cd "$(dirname "$0")" && pwd)
+tools=$(cd "$here/../../tools" && pwd)
+# shellcheck source=../../tools/x_server.sh
+source "$tools/x_server.sh"
+for tool in xdotool xwininfo xwd convert setsid pgrep flock "${CXX:-c++}"; do
+  command -v "$tool" > /dev/null || fail "$tool is needed for this test"
+done
+/usr/bin/python3 -c 'import PIL' 2> /dev/null || fail "python3-pil is needed for this test"
+# Room for sixteen windows of 960 x 720 side by side: an X server without a window
+# manager or compositor shows a covered window's pixels as those of the one on top.
+x_server_start 3840x2880x24
 work=$(mktemp -d)
 cleanup() {
   # Every session started here, whatever is left of it.
@@ -42,8 +42,7 @@ cleanup() {
   fi
   rm -rf "$work"
 }
-trap cleanup EXIT
-tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+at_exit cleanup
 export VORNAK_TOOLS=$tools
 cd "$work" || exit 1
 unset SDL_VIDEODRIVER
@@ -53,29 +52,24 @@ mkdir results
 
 # Watching and closing windows.
 cat > watch.py << 'EOF'
-import os, struct, subprocess, sys, time
+import os, sys, time
+sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+sys.path.insert(0, os.environ['VORNAK_TOOLS'])
+from PIL import ImageChops
+from proof_picture import DumpFailed, dump_window
+from x_close_window import close
 
 def shot(win):
-    data = subprocess.run(['xwd', '-id', win, '-silent'], capture_output=True, check=True).stdout
-    h = struct.unpack('>25I', data[:100])
-    start, width, height, bytes_per_line = h[0] + h[19] * 12, h[4], h[5], h[12]
-    return width, height, [data[start + y * bytes_per_line:start + y * bytes_per_line + 4 * width]
-                           for y in range(height)]
+    return dump_window(win).image
 
 def changed_box(a, b):
-    width, height, rows_a = a
-    rows_b = b[2]
-    ys = [y for y in range(height) if rows_a[y] != rows_b[y]]
-    if not ys:
-        return None
-    xs = [x for y in ys for x in range(width) if rows_a[y][4 * x:4 * x + 4] != rows_b[y][4 * x:4 * x + 4]]
-    return min(xs), ys[0], max(xs) + 1, ys[-1] + 1
+    return ImageChops.difference(a, b).getbbox()
 
 def at_prompt(win):
     # At a prompt only the cursor blinks: what changes fits in one text cell. The shots
     # come at uneven intervals, so that slow ones cannot keep missing the blink.
     first = shot(win)
-    width, height = first[0], first[1]
+    width, height = first.size
     for i in range(10):
         time.sleep(0.04 * (1 + i % 3))
         box = changed_box(first, shot(win))
@@ -86,8 +80,6 @@ def at_prompt(win):
 command, win = sys.argv[1], sys.argv[2]
 try:
     if command == 'close':
-        sys.path.insert(0, os.environ['VORNAK_TOOLS'])
-        from x_close_window import close
         close(win)
         sys.exit(0)
     deadline = time.time() + float(sys.argv[3])
@@ -101,8 +93,8 @@ try:
             time.sleep(0.05)
             if changed_box(first, shot(win)):
                 sys.exit(0)
-except subprocess.CalledProcessError:
-    pass
+except DumpFailed as failed:
+    sys.exit('watch.py: no picture of window %s: %s' % (win, failed))
 sys.exit(1)
 EOF
 
@@ -189,7 +181,7 @@ silent() { # silent NAME DRIVER
   local name=$1 t0 t1
   t0=$(date +%s%N)
   launch "$name" SDL_AUDIODRIVER="$2" || return
-  if python3 watch.py prompt "$win" 30; then
+  if /usr/bin/python3 watch.py prompt "$win" 30; then
     t1=$(date +%s%N)
     local ms=$(((t1 - t0) / 1000000))
     # From the start to the prompt seen: the title's time, give or take how long the window
@@ -255,7 +247,7 @@ signal_during_pause() { # NAME SIGNAL: after the title's third note, in its 4 s 
 signal_during_backdrop() { # NAME SIGNAL: the discs of the main menu, then its 1 s pause
   start "$1" || return
   if ! await_audio "$1.raw" 25 '$1 == 3 && $2 == "silence" && $3 >= 100' ||
-    ! python3 watch.py changed "$win" 8; then
+    ! /usr/bin/python3 watch.py changed "$win" 8; then
     echo "FAIL: $1: the backdrop never came" >> "results/$1"
     return
   fi
@@ -266,14 +258,14 @@ signal_during_backdrop() { # NAME SIGNAL: the discs of the main menu, then its 1
 
 signal_at_prompt() { # NAME SIGNAL
   start "$1" || return
-  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   kill -"$2" "$pid"
   ended_cleanly "$1" "SIG$2 at the prompt"
 }
 
 signal_during_closing_tune() { # NAME SIGNAL
   start "$1" || return
-  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   type_into "$win" x
   if ! await_audio "$1.raw" 30 '$1 >= 4 && $2 == "tone" && $3 >= 20'; then
     echo "FAIL: $1: the closing tune never sounded" >> "results/$1"
@@ -288,21 +280,21 @@ close_during_jingle() {
   start "$1" || return
   await_audio "$1.raw" 20 '$2 == "tone" && $3 >= 20' ||
     { echo "FAIL: $1: the jingle never sounded" >> "results/$1"; return; }
-  python3 watch.py close "$win"
+  /usr/bin/python3 watch.py close "$win"
   ended_cleanly "$1" "closing the window during the jingle"
   note_cut "$1"
 }
 
 close_at_prompt() {
   start "$1" || return
-  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
-  python3 watch.py close "$win"
+  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py close "$win"
   ended_cleanly "$1" "closing the window at the prompt"
 }
 
 destroyed_at_prompt() { # the window destroyed from outside: not a close, but no hang either
   start "$1" || return
-  python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   xdotool windowclose "$win"
   finish "$1" "the window was destroyed" 5 || return
   check "$1" "status $status (not ended by a signal) after the window was destroyed" \
@@ -327,7 +319,7 @@ sleep 20
 EOF
   chmod +x slow_interpreter
   start "$name" COMSPEC="$work/slow_interpreter" || return
-  python3 watch.py prompt "$win" 30 || { echo "FAIL: $name: no prompt" >> "results/$name"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $name: no prompt" >> "results/$name"; return; }
   type_into "$win" x
   local end=$((SECONDS + 40))
   while [[ ! -s "$name.interpreter" ]] && ((SECONDS < end)); do sleep 0.2; done
@@ -339,9 +331,10 @@ EOF
   check "$name" "the interpreter does not outlive vornak" bash -c "! kill -0 $interpreter 2> /dev/null"
 }
 
-echo "--- no sound device (one at a time, for the timing)"
-silent no-device-named nonexistent
-silent dummy-device dummy
+echo "--- no sound device (the two alone, for the timing)"
+slot=0 silent no-device-named nonexistent &
+slot=1 silent dummy-device dummy &
+wait
 
 echo "--- signals and closing during the title"
 slot=0 signal_during_jingle term-jingle TERM &

@@ -1,31 +1,15 @@
 # shellcheck shell=bash
 # Sourced by the real-window tests that run side by side: a scratch folder, the current one,
-# and `start_x_server`, which starts an X server of the test's own on the first free display
-# and sets DISPLAY. Both go when the test ends, however it ends. Needs `fail` defined.
+# and `start_x_server`, which starts an X server of the test's own (tools/x_server.sh) and
+# sets DISPLAY. The folder, the server and every process the test started go when it ends,
+# however it ends.
 
+# shellcheck source=../../tools/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x_server.sh"
 work=$(mktemp -d)
-xserver=
-cleanup() {
-  [[ -n "$xserver" ]] && kill "$xserver" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
+at_exit 'rm -rf "$work"'
 cd "$work" || exit 1
 
 start_x_server() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3> "$work/display.txt" \
-    2> "$work/xvfb.err" &
-  xserver=$!
-  for _ in $(seq 100); do
-    [[ -s "$work/display.txt" ]] && break
-    sleep 0.05
-  done
-  [[ -s "$work/display.txt" ]] || fail "Xvfb did not start: $(cat "$work/xvfb.err")"
-  export DISPLAY=":$(cat "$work/display.txt")"
-  # Taking connections before anything else connects.
-  for _ in $(seq 100); do
-    xdpyinfo > /dev/null 2>&1 && return
-    sleep 0.05
-  done
-  fail "the X server on $DISPLAY takes no connections: $(cat "$work/xvfb.err")"
+  x_server_start 1280x1024x24
 }

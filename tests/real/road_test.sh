@@ -58,8 +58,7 @@ options=()
 frozen_clock "$stamp"
 started=$SECONDS
 SDL_AUDIODRIVER=dummy COMSPEC=$work/interpreter.sh PROOF_HOLD=3 PROOF_MARKER=$work/holding \
-  timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  python3 "$tools/proof_road.py" --shots road --transcript road.txt --keys "$keys" \
+  timeout 280 /usr/bin/python3 "$tools/proof_road.py" --shots road --transcript road.txt --keys "$keys" \
   --title "$tools/../tests/fixtures/flow/title.png" \
   --closing closing/final.png --farewell road/final.png \
   --farewell-marker "$work/holding" "${options[@]}" --keep "$kept" \

@@ -35,8 +35,7 @@ echo "--- the road in the real window, recording the speaker"
 frozen_clock "$stamp"
 started=$SECONDS
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw COMSPEC=/bin/true \
-  timeout 280 xvfb-run -a -s "-screen 0 1280x1024x24" \
-  python3 "$tools/proof_road.py" --shots road --transcript road.txt --keys "$keys" \
+  timeout 280 /usr/bin/python3 "$tools/proof_road.py" --shots road --transcript road.txt --keys "$keys" \
   --closing road/final.png --window-size "${PROOF_WINDOW_SIZE:-1280x720}" --keep "$kept" \
   -- "${frozen[@]}" "$vornak" ||
   proof_fail "the road in the real window failed (pictures of the step, if any: $kept)"

@@ -21,8 +21,6 @@ replay=$(realpath "$2")
 
 # shellcheck source=own_x_server.sh
 source "$(dirname "$0")/own_x_server.sh"
-server=
-trap 'cleanup; [[ -n "$server" ]] && kill "$server" 2> /dev/null' EXIT
 start_x_server
 
 export SDL_AUDIODRIVER=none HOME=$work/home XDG_CONFIG_HOME=$work/config
@@ -46,7 +44,6 @@ GenericLanguage "en" "english" "utf-8"
 CONF
 /usr/bin/speech-dispatcher -s -t 0 -C "$work/conf" -m /usr/lib/speech-dispatcher-modules \
   -S "$work/speech.socket" -L "$work" > server.out 2>&1 &
-server=$!
 for _ in $(seq 400); do
   [[ -S speech.socket ]] && break
   sleep 0.05

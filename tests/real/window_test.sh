@@ -17,128 +17,70 @@ fail() {
   exit 1
 }
 
-if [[ "${1:-}" != --inside ]]; then
-  [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-  vornak=$(realpath "$1")
-  replay=$(realpath "$2")
-  for tool in xvfb-run xauth xdotool xwininfo xwd python3; do
-    command -v "$tool" > /dev/null || fail "$tool is needed for this test"
-  done
-
-  echo "--- no display"
-  work=$(mktemp -d)
-  trap 'rm -rf "$work"' EXIT
-  (cd "$work" && env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
-    timeout 20 "$vornak" > out.txt 2> err.txt)
-  status=$?
-  [[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
-  [[ $(wc -l < "$work/err.txt") -eq 1 ]] || fail "without a display stderr is not one line: $(cat "$work/err.txt")"
-  [[ ! -s "$work/out.txt" ]] || fail "without a display something went to stdout"
-  echo "ok: status 1, stderr: $(cat "$work/err.txt")"
-
-  exec timeout 240 xvfb-run -a -s "-screen 0 1280x1024x24" bash "$0" --inside "$vornak" "$replay"
-fi
-
-vornak=$2
-replay=$3
+[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+vornak=$(realpath "$1")
+replay=$(realpath "$2")
+tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+# shellcheck source=../../tools/x_server.sh
+source "$tools/x_server.sh"
+for tool in xdotool xwininfo xwd convert python3; do
+  command -v "$tool" > /dev/null || fail "$tool is needed for this test"
+done
+/usr/bin/python3 -c 'import PIL' 2> /dev/null || fail "python3-pil is needed for this test"
 work=$(mktemp -d)
+at_exit 'rm -rf "$work"'
+cd "$work" || exit 1
+
+echo "--- no display"
+env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
+  timeout 20 "$vornak" > out.txt 2> err.txt
+status=$?
+[[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
+[[ $(wc -l < err.txt) -eq 1 ]] || fail "without a display stderr is not one line: $(cat err.txt)"
+[[ ! -s out.txt ]] || fail "without a display something went to stdout"
+echo "ok: status 1, stderr: $(cat err.txt)"
+
+x_server_start 1280x1024x24
 pid=
 watchdog=
-cleanup() {
-  [[ -n "$pid" ]] && kill -KILL "$pid" 2> /dev/null
-  [[ -n "$watchdog" ]] && kill "$watchdog" 2> /dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-tools=$(cd "$(dirname "$0")/../../tools" && pwd)
 export VORNAK_TOOLS=$tools
-cd "$work" || exit 1
 export SDL_AUDIODRIVER=dummy  # no sound card needed
 unset SDL_VIDEODRIVER
 
-# Picture analysis: xwd dumps of the window, and the replay's paletted PNG shots.
+# Picture analysis: dumps of the window, and the replay's paletted PNG shots.
 cat > picture.py << 'EOF'
-import struct, sys, zlib
+import sys
+from PIL import Image, ImageChops
 
-def load_xwd(path):
-    data = open(path, 'rb').read()
-    h = struct.unpack('>25I', data[:100])
-    header_size, width, height, byte_order = h[0], h[4], h[5], h[7]
-    bits_per_pixel, bytes_per_line, ncolors = h[11], h[12], h[19]
-    if bits_per_pixel != 32:
-        sys.exit('xwd dump with %d bits per pixel' % bits_per_pixel)
-    start = header_size + ncolors * 12
-    order = '<' if byte_order == 0 else '>'
-    return width, height, [
-        [p & 0xFFFFFF for p in struct.unpack_from('%s%dI' % (order, width), data, start + y * bytes_per_line)]
-        for y in range(height)]
-
-def load_png(path):  # 8-bit paletted, as the replay writes them; gives RGB rows
-    data = open(path, 'rb').read()
-    pos, idat, palette = 8, b'', []
-    while pos < len(data):
-        length, kind = struct.unpack('>I4s', data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        if kind == b'IHDR':
-            width, height, depth, colour_type = struct.unpack('>IIBB', body[:10])
-            if (depth, colour_type) != (8, 3):
-                sys.exit('%s is not an 8-bit paletted PNG' % path)
-        elif kind == b'PLTE':
-            palette = [(body[i] << 16) | (body[i + 1] << 8) | body[i + 2] for i in range(0, length, 3)]
-        elif kind == b'IDAT':
-            idat += body
-        pos += 12 + length
-    raw, rows, previous = zlib.decompress(idat), [], [0] * width
-    for y in range(height):
-        line = raw[y * (width + 1):(y + 1) * (width + 1)]
-        kind, row = line[0], list(line[1:])
-        for x in range(width):
-            a = row[x - 1] if x else 0
-            b, c = previous[x], (previous[x - 1] if x else 0)
-            if kind == 1:
-                row[x] = (row[x] + a) & 255
-            elif kind == 2:
-                row[x] = (row[x] + b) & 255
-            elif kind == 3:
-                row[x] = (row[x] + (a + b) // 2) & 255
-            elif kind == 4:
-                p = a + b - c
-                pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
-                row[x] = (row[x] + (a if pa <= pb and pa <= pc else b if pb <= pc else c)) & 255
-        rows.append(row)
-        previous = row
-    return width, height, [[palette[i] for i in row] for row in rows]
+def load(path):  # RGB, whatever the file
+    with Image.open(path) as image:
+        return image.convert('RGB')
 
 command = sys.argv[1]
-if command == 'colours':  # colours XWD [X0 Y0 X1 Y1]: the colours in the region
-    w, h, rows = load_xwd(sys.argv[2])
-    x0, y0, x1, y1 = map(int, sys.argv[3:7]) if len(sys.argv) > 3 else (0, 0, w, h)
-    seen = set()
-    for y in range(y0, min(y1, h)):
-        seen.update(rows[y][x0:x1])
-    print(' '.join('%06x' % c for c in sorted(seen)))
-elif command == 'diff':  # diff XWD XWD: "count x0 y0 x1 y1" of the pixels that differ, or "0"
-    _, _, a = load_xwd(sys.argv[2])
-    _, _, b = load_xwd(sys.argv[3])
-    points = [(x, y) for y in range(len(a)) for x in range(len(a[y])) if a[y][x] != b[y][x]]
-    if not points:
-        print(0)
-    else:
-        xs, ys = [p[0] for p in points], [p[1] for p in points]
-        print(len(points), min(xs), min(ys), max(xs) + 1, max(ys) + 1)
+if command == 'colours':  # colours DUMP [X0 Y0 X1 Y1]: the colours in the region
+    image = load(sys.argv[2])
+    region = image.crop(tuple(map(int, sys.argv[3:7]))) if len(sys.argv) > 3 else image
+    colours = region.getcolors(region.width * region.height)
+    print(' '.join('%02x%02x%02x' % rgb for rgb in sorted(rgb for _, rgb in colours)))
+elif command == 'diff':  # diff DUMP DUMP: "count x0 y0 x1 y1" of the pixels that differ, or "0"
+    red, green, blue = ImageChops.difference(load(sys.argv[2]), load(sys.argv[3])).split()
+    differs = ImageChops.lighter(ImageChops.lighter(red, green), blue)
+    box = differs.getbbox()
+    print(0 if box is None else '%d %d %d %d %d' % ((differs.width * differs.height - differs.histogram()[0],) + box))
 elif command == 'cells':
-    # cells XWD PNG ROW COLUMN COUNT ...: how many picture pixels of those text cells differ
+    # cells DUMP PNG ROW COLUMN COUNT ...: how many picture pixels of those text cells differ
     # between the PNG and the window, where the picture fills the whole window and picture
     # pixel x shows from window pixel ceil(x * window width / picture width) on.
-    ww, wh, window = load_xwd(sys.argv[2])
-    pw, ph, picture = load_png(sys.argv[3])
+    window_image, picture_image = load(sys.argv[2]), load(sys.argv[3])
+    (ww, wh), (pw, ph) = window_image.size, picture_image.size
+    window, picture = window_image.load(), picture_image.load()
     cell_height = 8 if ph <= 200 else 16
     shown = lambda v, size, out: -(-v * out // size)
     wrong, args = 0, list(map(int, sys.argv[4:]))
     for row, column, count in zip(args[0::3], args[1::3], args[2::3]):
         for y in range((row - 1) * cell_height, row * cell_height):
             for x in range((column - 1) * 8, (column - 1 + count) * 8):
-                if window[shown(y, ph, wh)][shown(x, pw, ww)] != picture[y][x]:
+                if window[shown(x, pw, ww), shown(y, ph, wh)] != picture[x, y]:
                     wrong += 1
     print(wrong)
 EOF
@@ -178,7 +120,7 @@ geometry() {
   xwininfo -id "$win" | awk '/Width:/ {w = $2} /Height:/ {h = $2} END {print w, h}'
 }
 
-shot() { xwd -id "$win" -silent > "$1"; }
+shot() { xwd -id "$win" -silent | convert xwd:- "ppm:$1"; }
 
 echo "--- to the main menu"
 # The menu as the simulated host draws it: its text cells are the same whatever the
@@ -199,8 +141,8 @@ xdotool windowfocus --sync "$win"
 # The title takes about ten seconds.
 menu=
 for _ in $(seq 120); do
-  shot menu.xwd
-  if [[ $(python3 picture.py cells menu.xwd replay/0001.png "${menu_cells[@]}") == 0 ]]; then
+  shot menu.ppm
+  if [[ $(/usr/bin/python3 picture.py cells menu.ppm replay/0001.png "${menu_cells[@]}") == 0 ]]; then
     menu=yes
     break
   fi
@@ -214,11 +156,11 @@ echo "ok: the main menu, its text pixel for pixel as vornak-replay draws it"
 # 3.6 times taller.
 blinked=
 for i in $(seq 8); do
-  shot blink$i.xwd
+  shot blink$i.ppm
   sleep 0.11
 done
 for i in $(seq 7); do
-  d=$(python3 picture.py diff blink$i.xwd blink$((i + 1)).xwd)
+  d=$(/usr/bin/python3 picture.py diff blink$i.ppm blink$((i + 1)).ppm)
   [[ "$d" == 0 ]] && continue
   read -r count x0 y0 x1 y1 <<< "$d"
   ((x0 >= 41 * 8 * 3 / 2 && x1 <= 42 * 8 * 3 / 2 + 1)) || fail "something other than the cursor changed: $d"
@@ -236,8 +178,8 @@ xdotool key alt+Return
 sleep 0.5
 kill -0 "$pid" 2> /dev/null || fail "Alt+Enter reached the prompt as Enter"
 [[ $(geometry) == "$width $height" ]] || fail "Alt+Enter twice did not return to the same window"
-shot menu.xwd
-[[ $(python3 picture.py cells menu.xwd replay/0001.png "${menu_cells[@]}") == 0 ]] ||
+shot menu.ppm
+[[ $(/usr/bin/python3 picture.py cells menu.ppm replay/0001.png "${menu_cells[@]}") == 0 ]] ||
   fail "the menu changed after Alt+Enter"
 echo "ok: Alt+Enter is not a key of the program"
 
@@ -255,14 +197,14 @@ for _ in $(seq 20); do
   sleep 0.1
 done
 sleep 0.5
-shot wide.xwd
-[[ $(python3 picture.py colours wide.xwd 0 0 200 600) == 000000 ]] || fail "the left bar is not black"
-[[ $(python3 picture.py colours wide.xwd 1000 0 1200 600) == 000000 ]] || fail "the right bar is not black"
-[[ $(python3 picture.py colours wide.xwd 200 0 1000 600) == "000000 ffffff" ]] ||
+shot wide.ppm
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 0 0 200 600) == 000000 ]] || fail "the left bar is not black"
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 1000 0 1200 600) == 000000 ]] || fail "the right bar is not black"
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 200 0 1000 600) == "000000 ffffff" ]] ||
   fail "the picture is not between the bars"
 # The prompt's "?" (row 11, column 40) in the 800 x 600 picture: x from 200 + 312 * 1.25,
 # y from 80 * 3.
-[[ $(python3 picture.py colours wide.xwd 590 240 600 264) == "000000 ffffff" ]] ||
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 590 240 600 264) == "000000 ffffff" ]] ||
   fail "the prompt is not where the 4:3 picture puts it"
 echo "ok: 4:3 picture between black bars at 1200x600"
 xdotool windowsize --sync "$win" 960 720

@@ -3,8 +3,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 namespace vornak::test {
@@ -12,6 +14,7 @@ namespace vornak::test {
 ChildOutcome in_child(const std::function<int()>& action) {
   std::fflush(nullptr);
   const pid_t pid = ::fork();
+  if (pid < 0) throw std::runtime_error("cannot fork");
   if (pid == 0) {
     int code = kChildThrew;
     try {
@@ -23,6 +26,7 @@ ChildOutcome in_child(const std::function<int()>& action) {
   int status = 0;
   rusage usage{};
   while (::wait4(pid, &status, 0, &usage) < 0) {
+    if (errno != EINTR) throw std::runtime_error("cannot wait for the child");
   }
   ChildOutcome outcome;
   if (WIFEXITED(status)) outcome.exit_code = WEXITSTATUS(status);

@@ -3,14 +3,12 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <sys/stat.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <utility>
 #include <vector>
@@ -27,29 +25,6 @@ CommandResult failed(int error) {
   result.status = (error == ENOMEM || error == EAGAIN) ? CommandResult::Status::NoMemory
                                                        : CommandResult::Status::CannotStart;
   return result;
-}
-
-bool is_executable_file(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && access(path.c_str(), X_OK) == 0;
-}
-
-// A name without a slash is looked up along PATH, as a shell would; a path is used as is.
-std::string resolve_program(const std::string& program) {
-  if (program.empty() || program.find('/') != std::string::npos) return program;
-  const char* path = std::getenv("PATH");
-  std::string_view dirs = path != nullptr ? path : "/usr/bin:/bin";
-  while (true) {
-    const auto colon = dirs.find(':');
-    const std::string_view dir = dirs.substr(0, colon);
-    std::string candidate = dir.empty() ? std::string(".") : std::string(dir);
-    candidate += '/';
-    candidate += program;
-    if (is_executable_file(candidate)) return candidate;
-    if (colon == std::string_view::npos) break;
-    dirs.remove_prefix(colon + 1);
-  }
-  return program;  // execve will report it missing
 }
 
 // Closes a descriptor once, when it goes out of scope.
@@ -79,26 +54,50 @@ bool make_pipe(Fd& read_end, Fd& write_end) {
   return true;
 }
 
-// Only async-signal-safe calls from here to execve: the parent may run other threads.
-[[noreturn]] void exec_child(const char* program, char* const argv[], int stdin_fd, int output_fd,
-                             int status_fd) {
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, nullptr);
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGXFSZ, SIG_DFL);
-  setpgid(0, 0);  // its own process group, so that it can be stopped with all it started
-  if (dup2(stdin_fd, STDIN_FILENO) < 0 || dup2(output_fd, STDOUT_FILENO) < 0 ||
-      dup2(output_fd, STDERR_FILENO) < 0) {
-    const int error = errno;
-    [[maybe_unused]] auto ignored = write(status_fd, &error, sizeof error);
-    _exit(127);
+// How the interpreter starts: stdin from /dev/null, stdout and stderr both into the one
+// pipe, in a process group of its own (so that it can be stopped with all it started), no
+// signal blocked, and SIGPIPE and SIGXFSZ as a fresh program has them (this program
+// ignores SIGXFSZ).
+class SpawnSetup {
+ public:
+  explicit SpawnSetup(int output_fd) {
+    posix_spawn_file_actions_init(&actions_);
+    posix_spawnattr_init(&attributes_);
+    error_ = posix_spawn_file_actions_addopen(&actions_, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    if (error_ == 0) error_ = posix_spawn_file_actions_adddup2(&actions_, output_fd, STDOUT_FILENO);
+    if (error_ == 0) error_ = posix_spawn_file_actions_adddup2(&actions_, output_fd, STDERR_FILENO);
+    sigset_t none, defaults;
+    sigemptyset(&none);
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGXFSZ);
+    if (error_ == 0) error_ = posix_spawnattr_setpgroup(&attributes_, 0);
+    if (error_ == 0) error_ = posix_spawnattr_setsigmask(&attributes_, &none);
+    if (error_ == 0) error_ = posix_spawnattr_setsigdefault(&attributes_, &defaults);
+    if (error_ == 0) {
+      error_ = posix_spawnattr_setflags(
+          &attributes_, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+    }
   }
-  execve(program, argv, environ);
-  const int error = errno;
-  [[maybe_unused]] auto ignored = write(status_fd, &error, sizeof error);
-  _exit(127);
-}
+  SpawnSetup(const SpawnSetup&) = delete;
+  SpawnSetup& operator=(const SpawnSetup&) = delete;
+  ~SpawnSetup() {
+    posix_spawnattr_destroy(&attributes_);
+    posix_spawn_file_actions_destroy(&actions_);
+  }
+
+  // Starts `argv` (its first element looked up along PATH when it has no slash); 0 or the
+  // error that kept it from running, the program's own exec error included.
+  int spawn(pid_t& child, char* const argv[]) const {
+    if (error_ != 0) return error_;
+    return posix_spawnp(&child, argv[0], &actions_, &attributes_, argv, environ);
+  }
+
+ private:
+  posix_spawn_file_actions_t actions_;
+  posix_spawnattr_t attributes_;
+  int error_ = 0;
+};
 
 // How often a running command looks whether the user wants to leave.
 constexpr int kLookUpMs = 50;
@@ -157,34 +156,16 @@ CommandResult run_command_line(std::string_view line) {
 CommandResult run_command_line_while(std::string_view line,
                                      const std::function<bool()>& should_stop) {
   CommandInvocation invocation = command_invocation(line);
-  const std::string program = resolve_program(invocation.program);
   std::vector<char*> argv = {invocation.program.data(), invocation.switch_argument.data(),
                              invocation.line.data(), nullptr};
 
-  Fd null_input(open("/dev/null", O_RDONLY | O_CLOEXEC));
-  if (null_input.get() < 0) return failed(errno);
-  Fd output_read, output_write, status_read, status_write;
+  Fd output_read, output_write;
   if (!make_pipe(output_read, output_write)) return failed(errno);
-  // Closed by a successful exec; otherwise the child writes its errno into it.
-  if (!make_pipe(status_read, status_write)) return failed(errno);
-
-  const pid_t child = fork();
-  if (child < 0) return failed(errno);
-  if (child == 0) {
-    exec_child(program.c_str(), argv.data(), null_input.get(), output_write.get(),
-               status_write.get());
+  pid_t child = 0;
+  if (const int error = SpawnSetup(output_write.get()).spawn(child, argv.data()); error != 0) {
+    return failed(error);
   }
-  setpgid(child, child);  // as the child does, whichever runs first
   output_write.reset();
-  status_write.reset();
-  null_input.reset();
-
-  int exec_error = 0;
-  ssize_t got;
-  do {
-    got = read(status_read.get(), &exec_error, sizeof exec_error);
-  } while (got < 0 && errno == EINTR);
-  const bool started = got == 0;
 
   CommandResult result;
   OutputTail tail;
@@ -222,7 +203,6 @@ CommandResult run_command_line_while(std::string_view line,
       poll(nullptr, 0, pause_ms);
     }
   }
-  if (!started) return failed(got == sizeof exec_error ? exec_error : ECHILD);
   result.output = tail.take();
   return result;
 }
