@@ -80,6 +80,14 @@ def dump_window(window):
     return WindowDump(Image.open(io.BytesIO(ppm.stdout)))
 
 
+def load_dump(path):
+    """A window dump that xwd wrote to a file, read by ImageMagick."""
+    ppm = subprocess.run(['convert', 'xwd:' + path, 'ppm:-'], capture_output=True, timeout=60)
+    if ppm.returncode != 0:
+        raise DumpFailed('convert: %s' % ppm.stderr.decode(errors='replace').strip())
+    return WindowDump(Image.open(io.BytesIO(ppm.stdout)))
+
+
 def picture_rectangle(window_width, window_height):
     """The largest 4:3 rectangle centred in the window (within a pixel of rounding)."""
     w, h = window_width, window_height

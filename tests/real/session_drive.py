@@ -166,8 +166,7 @@ def compare(args):
         if not os.path.exists(dump_path):
             continue
         shot = proof_picture.load_shot(os.path.join(args.shots, '%04d.png' % n))
-        with open(dump_path, 'rb') as f:
-            dump = proof_picture.WindowDump(f.read())
+        dump = proof_picture.load_dump(dump_path)
         cursor = None
         parts = line.split(' ', 3)
         if len(parts) == 4:

@@ -89,7 +89,7 @@ end
 EOF
 
 echo "--- the real session, recorded"
-(cd real && VORNAK_TRACE=../trace.txt python3 "$here/session_drive.py" drive --plan ../plan.txt \
+(cd real && VORNAK_TRACE=../trace.txt /usr/bin/python3 "$here/session_drive.py" drive --plan ../plan.txt \
   --trace ../trace.txt --dumps ../dumps -- "$vornak" --record ../session.keys 2> ../err.txt) ||
   fail "the session in the window: $(cat err.txt)"
 # Nothing on stderr but the line about the missing sound device.
@@ -100,7 +100,7 @@ echo "$(grep -c '^@at' session.keys) timed lines recorded"
 echo "--- the recording replayed"
 (cd replayed && "$replay" --keys ../session.keys --transcript ../replay.txt --shots ../shots) ||
   fail "vornak-replay refused the recording"
-python3 "$here/session_drive.py" compare --trace trace.txt --transcript replay.txt \
+/usr/bin/python3 "$here/session_drive.py" compare --trace trace.txt --transcript replay.txt \
   --dumps dumps --shots shots --tolerance "$tolerance" || fail "the replay differs from the real session"
 cmp real/answ.dat replayed/answ.dat || fail "the replay saved other answers"
 echo "ok: the same answ.dat"
@@ -118,7 +118,7 @@ echo "--- the screenshot"
 shots=("$XDG_PICTURES_DIR"/vornak/vornak-*.png)
 [[ ${#shots[@]} -eq 1 && -f "${shots[0]}" ]] || fail "not one screenshot: ${shots[*]}"
 [[ $(basename "${shots[0]}") =~ ^vornak-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "named ${shots[0]}"
-python3 - "$here/../../tools" "${shots[0]}" shots/0001.png << 'END' ||
+/usr/bin/python3 - "$here/../../tools" "${shots[0]}" shots/0001.png << 'END' ||
 import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])
@@ -142,10 +142,10 @@ type x
 key Return
 end
 END
-(cd played && VORNAK_TRACE=../play_trace.txt python3 "$here/session_drive.py" drive \
+(cd played && VORNAK_TRACE=../play_trace.txt /usr/bin/python3 "$here/session_drive.py" drive \
   --plan ../play_plan.txt --trace ../play_trace.txt --dumps ../play_dumps -- \
   "$vornak" --play ../demo.keys 2> ../play_err.txt) || fail "playing: $(cat play_err.txt)"
-python3 "$here/session_drive.py" compare --trace play_trace.txt --transcript replay.txt \
+/usr/bin/python3 "$here/session_drive.py" compare --trace play_trace.txt --transcript replay.txt \
   --dumps play_dumps --shots shots --tolerance "$tolerance" || fail "the played session differs from the replay"
 cmp real/answ.dat played/answ.dat || fail "the played session saved other answers"
 echo "session test passed"
