@@ -50,6 +50,7 @@ class SdlHost final : public Host {
   bool handle(const SDL_Event& event);
   // Handles every queued event, after `first` if there is one.
   bool handle_queued(const SDL_Event* first);
+  void toggle_full_screen();
   void present(const Frame& frame, Cycles t);
   bool cursor_visible(const Frame& frame, Cycles t);
   Cycles next_blink(const Frame& frame, Cycles t) const;
@@ -63,7 +64,8 @@ class SdlHost final : public Host {
   SteadyClock clock_;
   sdl_keys::KeyTranslator keys_;
   std::uint32_t wake_event_ = 0;
-  bool closed_ = false;  // the user closed the window or sent SIGINT / SIGTERM
+  bool closed_ = false;   // the user closed the window or sent SIGINT / SIGTERM
+  bool resized_ = false;  // the user gave the window a new size, not yet told
   Cycles last_busy_present_ = 0;
 
   // The cursor blinks from the moment it last moved or the picture last changed.
@@ -75,6 +77,7 @@ class SdlHost final : public Host {
 
   // Shared with the tick source's thread.
   const SoundTickSink* sound_ = nullptr;
+  SoundTickSink* unstarted_sound_ = nullptr;  // attached before the first present
   std::atomic<bool> waiting_{false};
   std::atomic<bool> wake_pending_{false};
   std::atomic<std::int64_t> ticks_{0};
