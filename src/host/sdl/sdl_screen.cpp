@@ -25,20 +25,45 @@ SdlScreen::SdlScreen(const SdlHostOptions& options)
       filter_(options.scaling == Scaling::Nearest ? ScaleFilter::Nearest : ScaleFilter::Area),
       scaling_(options.scaling) {}
 
-void SdlScreen::compose(const Frame& frame, const Wanted& want) {
-  const std::size_t n = static_cast<std::size_t>(frame.width) * frame.height;
-  if (!mapped_valid_ || frame.version != mapped_version_ || mapped_.size() != n) {
+std::vector<sdl_picture::Rect> SdlScreen::compose(const Frame& frame, const Wanted& want,
+                                                  bool whole) {
+  const int w = frame.width;
+  const std::size_t n = static_cast<std::size_t>(w) * frame.height;
+  const auto paint = [w](std::vector<std::uint32_t>& p, const sdl_picture::Rect& r,
+                         const std::vector<std::uint32_t>* from, std::uint32_t colour) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * w + r.x;
+      if (from != nullptr) {
+        std::copy_n(from->begin() + at, r.w, p.begin() + at);
+      } else {
+        std::fill_n(p.begin() + at, r.w, colour);
+      }
+    }
+  };
+  const bool remap = !mapped_valid_ || frame.version != mapped_version_ || mapped_.size() != n;
+  if (remap) {
     mapped_.resize(n);
     sdl_picture::map_pixels(frame.pixels, frame.colours, mapped_);
     mapped_version_ = frame.version;
     mapped_valid_ = true;
   }
-  next_ = mapped_;
-  const sdl_picture::Rect& c = want.cursor;
-  for (int y = c.y; y < c.y + c.h; ++y) {
-    std::fill_n(next_.begin() + static_cast<std::ptrdiff_t>(y) * frame.width + c.x, c.w,
-                want.cursor_colour);
+  if (remap || whole || picture_.size() != n) {
+    next_ = mapped_;
+    paint(next_, want.cursor, nullptr, want.cursor_colour);
+    std::vector<sdl_picture::Rect> areas;
+    if (!whole) areas = changed_areas(picture_, next_, w, frame.height);
+    picture_.swap(next_);
+    return areas;
   }
+  // Only the cursor blinked or moved: its old cell and its new one.
+  const sdl_picture::Rect before = on_show_.cursor;
+  paint(picture_, before, &mapped_, 0);
+  paint(picture_, want.cursor, nullptr, want.cursor_colour);
+  std::vector<sdl_picture::Rect> areas;
+  for (const sdl_picture::Rect& r : {before, want.cursor}) {
+    if (r.w > 0 && r.h > 0) areas.push_back(r);
+  }
+  return areas;
 }
 
 SdlScreen::Wanted SdlScreen::wanted(const Frame& frame, bool cursor_visible) {
@@ -56,19 +81,15 @@ void SdlScreen::show(const Frame& frame, bool cursor_visible) {
   if (!stale_ && window_.shown() && want == on_show_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
   if (surface == nullptr || frame.width <= 0 || frame.height <= 0) return;
-  compose(frame, want);
   const PictureLayout layout =
       lay_out_picture({surface->w, surface->h}, frame.width, frame.height, scaling_);
   const std::uint32_t border = want.border;
   const bool whole = stale_ || !window_.shown() || surface != surface_ || layout != layout_ ||
                      border != border_ || frame.width != width_ || frame.height != height_;
-  std::vector<sdl_picture::Rect> areas;
-  if (!whole) {
-    areas = changed_areas(shown_, next_, frame.width, frame.height);
-    if (areas.empty()) {
-      on_show_ = want;
-      return;
-    }
+  const std::vector<sdl_picture::Rect> areas = compose(frame, want, whole);
+  if (!whole && areas.empty()) {
+    on_show_ = want;
+    return;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
   layout_ = layout, border_ = border, surface_ = surface;
@@ -92,7 +113,6 @@ void SdlScreen::show(const Frame& frame, bool cursor_visible) {
     }
   }
   if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  shown_.swap(next_);
   if (whole) {
     window_.show();
     SDL_UpdateWindowSurface(window_.get());
@@ -112,12 +132,12 @@ SDL_Rect SdlScreen::draw(SDL_Surface* surface, sdl_picture::Rect area) {
         reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                          static_cast<std::ptrdiff_t>(place.y) * surface->pitch) +
         place.x;
-    const sdl_picture::Rect r = scaler_.draw(next_, area, {origin, surface->pitch / 4});
+    const sdl_picture::Rect r = scaler_.draw(picture_, area, {origin, surface->pitch / 4});
     return {place.x + r.x, place.y + r.y, r.w, r.h};
   }
   // Another pixel format: scaled in ARGB first, then converted.
   staging_.resize(static_cast<std::size_t>(place.w) * place.h);
-  const sdl_picture::Rect r = scaler_.draw(next_, area, {staging_.data(), place.w});
+  const sdl_picture::Rect r = scaler_.draw(picture_, area, {staging_.data(), place.w});
   if (r.w <= 0 || r.h <= 0) return {};
   auto* out = static_cast<std::uint8_t*>(surface->pixels) +
               static_cast<std::ptrdiff_t>(place.y + r.y) * surface->pitch +

@@ -43,8 +43,9 @@ class SdlScreen {
     friend bool operator==(const Wanted&, const Wanted&) = default;
   };
   static Wanted wanted(const Frame& frame, bool cursor_visible);
-  // The picture to show: the frame's colours, with the cursor over them.
-  void compose(const Frame& frame, const Wanted& want);
+  // Brings picture_ to what `want` asks: the frame's colours with the cursor over them;
+  // returns the parts that changed (none when `whole`, which draws everything).
+  std::vector<sdl_picture::Rect> compose(const Frame& frame, const Wanted& want, bool whole);
   // Draws `area` of the picture; returns the window pixels it covered.
   SDL_Rect draw(SDL_Surface* surface, sdl_picture::Rect area);
 
@@ -56,9 +57,10 @@ class SdlScreen {
   std::vector<std::uint32_t> mapped_;  // the frame in ARGB, without the cursor
   std::uint64_t mapped_version_ = 0;
   bool mapped_valid_ = false;
-  std::vector<std::uint32_t> next_, shown_;  // the picture to show, and the one on show
-  std::vector<std::uint32_t> staging_;       // for surfaces of another pixel format
-  int width_ = 0, height_ = 0;               // of the picture on show
+  std::vector<std::uint32_t> picture_;  // the picture on show, the cursor over it
+  std::vector<std::uint32_t> next_;     // the next one, while it is compared
+  std::vector<std::uint32_t> staging_;  // for surfaces of another pixel format
+  int width_ = 0, height_ = 0;          // of the picture on show
 
   Wanted on_show_{};
   PictureLayout layout_{};

@@ -34,6 +34,7 @@ SdlVideo::SdlVideo() {
   }
   // A program that may sit at a prompt for hours leaves the screen saver alone.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+  x11_desktop::guard_against_vanished_windows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
     const char* display = std::getenv("DISPLAY");
     const bool no_display = display == nullptr || *display == '\0';
@@ -46,7 +47,7 @@ SdlVideo::SdlVideo() {
     throw SdlUnavailable(std::string("cannot open a display: SDL chose the ") +
                          (driver ? driver : "no") + " video driver, not x11 or wayland");
   }
-  x11_desktop::guard_against_vanished_windows();
+  x11_desktop::watch_for_destruction();
 }
 
 SdlVideo::~SdlVideo() {

@@ -63,8 +63,12 @@ SdlWindow::SdlWindow(const SdlHostOptions& options) : start_full_screen_(options
 
 Placement SdlWindow::current() const {
   Placement p;
-  SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
-  SDL_GetWindowSize(window_.get(), &p.width, &p.height);
+  // On a bare X server SDL can miss a move (one to where it never saw the window), so
+  // the X server says where the window is when it can.
+  if (!x11_desktop::window_geometry(window_.get(), p.x, p.y, p.width, p.height)) {
+    SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
+    SDL_GetWindowSize(window_.get(), &p.width, &p.height);
+  }
   p.maximised = (SDL_GetWindowFlags(window_.get()) & SDL_WINDOW_MAXIMIZED) != 0;
   return p;
 }

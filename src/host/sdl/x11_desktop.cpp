@@ -51,11 +51,14 @@ bool x11_info(SDL_Window* window, SDL_SysWMinfo& info) {
 }  // namespace
 
 void guard_against_vanished_windows() {
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (driver == nullptr || std::strcmp(driver, "x11") != 0) return;
   const XErrorHandler before = XSetErrorHandler(on_x_error);
   if (before != on_x_error) previous_handler().store(before);
-  SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+}
+
+void watch_for_destruction() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver != nullptr && std::strcmp(driver, "x11") == 0)
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
 }
 
 bool is_destruction_of(const SDL_Event& event, SDL_Window* window) {
@@ -67,6 +70,21 @@ bool is_destruction_of(const SDL_Event& event, SDL_Window* window) {
   if (!x11_info(window, info)) return false;
   const XEvent& x = event.syswm.msg->msg.x11.event;
   return x.type == DestroyNotify && x.xdestroywindow.window == info.info.x11.window;
+}
+
+bool window_geometry(SDL_Window* window, int& x, int& y, int& width, int& height) {
+  SDL_SysWMinfo info;
+  if (!x11_info(window, info)) return false;
+  Display* display = info.info.x11.display;
+  XWindowAttributes a{};
+  if (XGetWindowAttributes(display, info.info.x11.window, &a) == 0) return false;
+  ::Window child = 0;
+  if (XTranslateCoordinates(display, info.info.x11.window, a.root, 0, 0, &x, &y, &child) == 0) {
+    return false;
+  }
+  width = a.width;
+  height = a.height;
+  return true;
 }
 
 bool manager_does_full_screen(SDL_Window* window) {
