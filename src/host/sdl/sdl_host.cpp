@@ -87,7 +87,7 @@ bool SdlHost::handle_queued(const SDL_Event* first) {
   while (SDL_PollEvent(&event)) woke = handle(event) || woke;
   keys_.end_of_batch();
   for (int n = keys_.take_bells(); n > 0; --n) bell();
-  if (resized_) {
+  if (resized_ && screen_) {
     resized_ = false;
     options_.window = screen_->window().normal_size();
     options_.scale.reset();  // the window no longer holds a whole multiple it was given

@@ -75,9 +75,10 @@ class SdlHost final : public Host {
 
   PosixFiles files_;
 
+  SoundTickSink* unstarted_sound_ = nullptr;  // attached before the first present
+
   // Shared with the tick source's thread.
   const SoundTickSink* sound_ = nullptr;
-  SoundTickSink* unstarted_sound_ = nullptr;  // attached before the first present
   std::atomic<bool> waiting_{false};
   std::atomic<bool> wake_pending_{false};
   std::atomic<std::int64_t> ticks_{0};
