@@ -11,6 +11,8 @@ packages=(
   console-setup-linux
   xvfb xauth xdotool x11-utils x11-apps imagemagick faketime
   desktop-file-utils mandoc groff-base
+  librsvg2-bin
+  openbox libxtst-dev
 )
 
 missing=()
