@@ -5,6 +5,8 @@
 #   closing        bench/closing_bench: the closing sequence's 400 rounds against memsets
 #   replay         vornak-replay on whole sessions, against their virtual duration
 #   window         vornak under Xvfb: start-up to the first picture, idle CPU at the menu
+#   quiet, keys    vornak at the menu for 20 s with the dummy audio driver and with no
+#                  device; key press to changed pixels at 960 x 720 and at 4K full screen
 #   memory         peak RSS of vornak to the menu and of vornak-replay for a session
 #   web            the web page in headless Chromium: size, start, idle CPU, sound timing
 # VORNAK_BENCH_NO_WRITE=1 leaves BENCHMARKS.md alone.
@@ -18,7 +20,8 @@ replay_runs=${VORNAK_BENCH_REPLAY_RUNS:-30}
 bash "$root/scripts/deps.sh"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DVORNAK_BUILD_TESTS=OFF \
   -DVORNAK_BUILD_BENCH=ON >/dev/null
-ninja -C "$build" vornak vornak-replay drawing_bench closing_bench bench_first_frame >/dev/null
+ninja -C "$build" vornak vornak-replay drawing_bench closing_bench bench_first_frame \
+  bench_key_latency >/dev/null
 rm -rf "$results"
 mkdir -p "$results"
 
@@ -122,6 +125,28 @@ or_dash() { [[ -n "$1" ]] && echo "$1" || echo "—"; }
 menu_mb=$(mb "$menu_rss")
 classic_mb=$(mb "$classic_rss")
 exit_mb=$(mb "$exit_rss")
+# 7, 8: the quiet at a prompt and the response to a key (tools/bench_window_sound.sh, its
+# own X servers), and how long after the window is mapped its first picture shows.
+say "== quiet and keys (about $(calc "$menu_seconds + 25" 0) s)"
+window_sound_rows=$results/window_sound.md
+: >"$window_sound_rows"
+if command -v Xvfb >/dev/null && command -v openbox >/dev/null &&
+  bash "$root/tools/bench_window_sound.sh" "$build/vornak" "$build/bench/bench_key_latency" \
+    "$menu_seconds" >"$results/window_sound.txt" 2>"$results/window_sound.err"; then
+  ws() { awk -v n="$1" '$1 == n { sub(/^[^ ]+ /, ""); print }' "$results/window_sound.txt"; }
+  map_to_picture=""
+  [[ -n "$first_frame_ms" && -n "$map_ms" ]] && map_to_picture=$(calc "$first_frame_ms - $map_ms" 1)
+  {
+    echo "| Idle CPU at the main menu prompt, SDL's dummy audio driver, over 20 s | $(ws idle_dummy_percent) % (threads: $(ws idle_dummy_threads)) | ≤ 0.1 % | $(met "$(ws idle_dummy_percent)" "<" 0.1001) |"
+    echo "| Idle CPU at the main menu prompt, no audio device, over 20 s | $(ws idle_none_percent) % (threads: $(ws idle_none_threads)) | ≤ 0.1 % | $(met "$(ws idle_none_percent)" "<" 0.1001) |"
+    echo "| Window mapped to its first picture (medians) | $(or_dash "$map_to_picture") ms | ≤ 10 ms | $(met "$map_to_picture" "<" 10.001) |"
+    echo "| Key press to changed pixels, 960 × 720 window (median, 90 %, worst) | $(ws key_960_ms_median) ms, $(ws key_960_ms_p90) ms, $(ws key_960_ms_worst) ms | — | — |"
+    echo "| Key press to changed pixels, 3840 × 2160 full screen (median, 90 %, worst) | $(ws key_4k_ms_median) ms, $(ws key_4k_ms_p90) ms, $(ws key_4k_ms_worst) ms | ≤ 2 ms median | $(met "$(ws key_4k_ms_median)" "<" 2.001) |"
+  } >"$window_sound_rows"
+else
+  say "quiet and key measurements failed: $(cat "$results/window_sound.err" 2>/dev/null)"
+fi
+
 cpu_model=$(awk -F': ' '/^model name/ { print $2; exit }' /proc/cpuinfo)
 memory_gb=$(awk '/^MemTotal:/ { printf "%.1f", $2 / 1048576 }' /proc/meminfo)
 read -r load1 _ < /proc/loadavg
@@ -141,6 +166,7 @@ table=$results/figures.md
   echo "| Replay of the exit road (X: closing sequence and commands), virtual ÷ wall time | $exit_speed × ($exit_virtual s in $exit_wall ms) | ≥ 200 × | $(met "$exit_speed" ">=" 200) |"
   echo "| Idle CPU of vornak at the main menu prompt, share of one core | $(or_dash "$idle_percent") % (over $(or_dash "$idle_wall") s; threads: $(or_dash "$idle_threads")) | < 1 % | $(met "$idle_percent" "<" 1) |"
   echo "| Start-up: exec to the first picture in the window (median) | $(or_dash "$first_frame_ms") ms (window mapped at $(or_dash "$map_ms") ms) | < 100 ms | $(met "$first_frame_ms" "<" 100) |"
+  cat "$window_sound_rows"
   echo "| Peak RSS of vornak through the title and the menu | $(or_dash "$menu_mb") MiB | < 50 MiB | $(met "$menu_mb" "<" 50) |"
   echo "| Peak RSS of vornak-replay, classic road | $classic_mb MiB | < 50 MiB | $(met "$classic_mb" "<" 50) |"
   echo "| Peak RSS of vornak-replay, exit road | $exit_mb MiB | < 50 MiB | $(met "$exit_mb" "<" 50) |"

@@ -12,6 +12,7 @@ packages=(
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick faketime strace
   desktop-file-utils mandoc groff-base
   build-essential debhelper dpkg-dev lintian appstream librsvg2-bin
+  openbox libxtst-dev
   # The web page: its compiler (scripts/web.sh) and the browser its tests run in.
   emscripten chromium chromium-driver python3-websocket
 )

@@ -15,11 +15,9 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstddef>
-#include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 #include <thread>
@@ -40,31 +38,31 @@ int ignore_x_errors(Display*, XErrorEvent*) {
   return 0;
 }
 
-// True when some pixel of the window is not the white of the root behind it.
-bool shows_picture(Display* display, Window window) {
-  XWindowAttributes attributes{};
-  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
-  if (attributes.map_state != IsViewable || attributes.width <= 0) return false;
-  XImage* image = XGetImage(display, window, 0, 0, static_cast<unsigned>(attributes.width),
-                            static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+// True when some pixel of `box` of the window is not the white of the root behind it.
+bool shows_in(Display* display, Window window, int x, int y, int w, int h) {
+  XImage* image = XGetImage(display, window, x, y, static_cast<unsigned>(w),
+                            static_cast<unsigned>(h), AllPlanes, ZPixmap);
   if (image == nullptr) return false;
   bool drawn = false;
-  for (int y = 0; y < image->height && !drawn; ++y) {
-    if (image->bits_per_pixel == 32) {
-      const char* row = image->data + static_cast<std::ptrdiff_t>(y) * image->bytes_per_line;
-      for (int x = 0; x < image->width && !drawn; ++x) {
-        std::uint32_t pixel;
-        std::memcpy(&pixel, row + 4 * x, 4);
-        drawn = (pixel & 0xFFFFFF) != 0xFFFFFF;
-      }
-    } else {
-      for (int x = 0; x < image->width && !drawn; ++x) {
-        drawn = (XGetPixel(image, x, y) & 0xFFFFFF) != 0xFFFFFF;
-      }
+  for (int j = 0; j < image->height && !drawn; ++j) {
+    for (int i = 0; i < image->width && !drawn; ++i) {
+      drawn = (XGetPixel(image, i, j) & 0xFFFFFF) != 0xFFFFFF;
     }
   }
   XDestroyImage(image);
   return drawn;
+}
+
+// True when the window shows something other than the white of the root behind it. Its
+// middle row and column are enough for any first picture (or its black around), and
+// reading them costs the X server next to nothing, so the polling does not slow the
+// program it measures.
+bool shows_picture(Display* display, Window window) {
+  XWindowAttributes attributes{};
+  if (XGetWindowAttributes(display, window, &attributes) == 0) return false;
+  if (attributes.map_state != IsViewable || attributes.width <= 0) return false;
+  const int w = attributes.width, h = attributes.height;
+  return shows_in(display, window, 0, h / 2, w, 1) || shows_in(display, window, w / 2, 0, 1, h);
 }
 
 void stop(pid_t child) {

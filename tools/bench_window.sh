@@ -26,8 +26,6 @@ done
 echo "first_frame_ms $(awk '$1 == "picture_ms" { print $2 }' first_frame.txt | median)"
 echo "map_ms $(awk '$1 == "map_ms" { print $2 }' first_frame.txt | median)"
 
-# CPU time of the process (all its threads) in clock ticks.
-cpu_ticks() { awk '{ sub(/^.*\) /, ""); print $12 + $13 }' "/proc/$1/stat"; }
 # Nanoseconds on the CPU of each thread, "NAME NS" (names without blanks).
 thread_ns() {
   for task in /proc/"$1"/task/*; do
@@ -51,17 +49,17 @@ settle_ms=$(awk -v s="$menu_seconds" 'BEGIN { printf "%d", (s + 1.5) * 1000 }')
 while ((($(now_ns) - started) / 1000000 < settle_ms)); do sleep 0.1; done
 kill -0 "$pid" 2>/dev/null || { echo "bench_window: vornak ended before the menu" >&2; exit 1; }
 t0=$(now_ns)
-c0=$(cpu_ticks "$pid")
 thread_ns "$pid" >threads0.txt
 sleep "$idle_seconds"
-c1=$(cpu_ticks "$pid")
 thread_ns "$pid" >threads1.txt
 t1=$(now_ns)
 kill -TERM "$pid"
 wait "$timer" || true
-hz=$(getconf CLK_TCK)
-awk -v c="$((c1 - c0))" -v hz="$hz" -v ns="$((t1 - t0))" \
-  'BEGIN { printf "idle_cpu_percent %.2f\nidle_wall_s %.2f\n", 100 * c / hz / (ns / 1e9), ns / 1e9 }'
+# All threads' time on the CPU, from the scheduler's nanoseconds (the clock ticks of
+# /proc/PID/stat are 10 ms, too coarse for a quiet process).
+awk -v ns="$((t1 - t0))" 'NR == FNR { before += $2; next } { after += $2 }
+  END { printf "idle_cpu_percent %.3f\nidle_wall_s %.2f\n", 100 * (after - before) / ns, ns / 1e9 }' \
+  threads0.txt threads1.txt
 echo "menu_max_rss_kb $(tail -n 1 rss.txt)"
 # Where the idle time went: milliseconds per thread over the measurement.
 echo "idle_threads $(awk 'NR == FNR { before[$1] += $2; next } { after[$1] += $2 }

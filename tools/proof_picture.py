@@ -88,21 +88,26 @@ def load_dump(path):
     return WindowDump(Image.open(io.BytesIO(ppm.stdout)))
 
 
+def band_thickness(picture_height):
+    """The band of the border colour around the picture: 2.5 % of its height, rounded."""
+    return (picture_height + 20) // 40
+
+
 def picture_rectangle(window_width, window_height):
-    """The largest 4:3 rectangle centred in the window (within a pixel of rounding)."""
-    w, h = window_width, window_height
-    if w * 3 > h * 4:
-        w = (h * 4 + 1) // 3
-    else:
-        h = (w * 3 + 2) // 4
-    return (window_width - w) // 2, (window_height - h) // 2, w, h
+    """The largest 4:3 picture that fits the window with its band, centred."""
+    for h in range(min(window_height, window_width * 3 // 4 + 1), 0, -1):
+        w = (h * 8 + 3) // 6
+        b = band_thickness(h)
+        if w + 2 * b <= window_width and h + 2 * b <= window_height:
+            return (window_width - w) // 2, (window_height - h) // 2, w, h
+    return 0, 0, window_width, window_height
 
 
 class Sampler:
     """Reads a picture of width x height back out of a window dump: each picture pixel from
-    the window pixel at the centre of the area it is scaled to. A nearest-neighbour scaler
-    that samples the picture at the centres of the window's pixels always puts the pixel
-    there, at any scale from 1 up, however it rounds the edges between pixels."""
+    the window pixel at the centre of the area it is scaled to. At whole factors, and at any
+    scale of 2 or more, that window pixel shows the picture pixel alone, whether the window
+    scales sharply (area-weighted) or by the nearest pixel."""
 
     def __init__(self, window_width, window_height, width, height):
         self.width, self.height = width, height
@@ -119,10 +124,14 @@ class Sampler:
         return bytes(self._getter(dump.data[at:at + dump.bytes_per_line]))
 
     def bars_black(self, dump):
-        """True when everything outside the picture rectangle is black."""
+        """True when everything outside the picture and its band is black."""
         x0, y0, w, h = self.place
-        bars = [(0, 0, x0, dump.height), (x0 + w, 0, dump.width, dump.height),
-                (x0, 0, x0 + w, y0), (x0, y0 + h, x0 + w, dump.height)]
+        b = band_thickness(h)
+        x0, y0 = max(0, x0 - b), max(0, y0 - b)
+        x1 = min(dump.width, self.place[0] + w + b)
+        y1 = min(dump.height, self.place[1] + h + b)
+        bars = [(0, 0, x0, dump.height), (x1, 0, dump.width, dump.height),
+                (x0, 0, x1, y0), (x0, y1, x1, dump.height)]
         return not any(dump.image.crop(bar).getbbox() for bar in bars
                        if bar[0] < bar[2] and bar[1] < bar[3])
 
@@ -223,7 +232,7 @@ class Expectation:
                 if shown[3 * x:3 * x + 3] != expected[3 * x:3 * x + 3]:
                     diff.add(shot, x, y, shown[3 * x:3 * x + 3])
         if not diff and not sampler.bars_black(dump):
-            diff.note = 'the window outside the 4:3 picture is not black'
+            diff.note = 'the window outside the 4:3 picture and its band is not black'
         return diff
 
 

@@ -130,6 +130,11 @@ TEST(AltEnter, SwitchesFullScreenAndIsNotAKey) {
   EXPECT_FALSE(toggles_full_screen(SDLK_RETURN, 0));
   EXPECT_FALSE(toggles_full_screen(SDLK_RETURN, KMOD_LCTRL));
   EXPECT_FALSE(toggles_full_screen(SDLK_a, KMOD_LALT));
+  // F11 alone too; held with a modifier it stays the program's function key.
+  EXPECT_TRUE(toggles_full_screen(SDLK_F11, 0));
+  EXPECT_TRUE(toggles_full_screen(SDLK_F11, KMOD_NUM));
+  EXPECT_FALSE(toggles_full_screen(SDLK_F11, KMOD_LSHIFT));
+  EXPECT_FALSE(toggles_full_screen(SDLK_F10, 0));
 }
 
 std::vector<KeyEvent> drain(KeyTranslator& t) {

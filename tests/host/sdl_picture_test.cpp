@@ -1,4 +1,4 @@
-// The window's geometry and colours, and the real clock's arithmetic.
+// The window's colours and the cursor's cell, and the real clock's arithmetic.
 #include "host/sdl/sdl_picture.h"
 
 #include <gtest/gtest.h>
@@ -11,58 +11,6 @@ namespace vornak {
 namespace {
 
 using sdl_picture::Rect;
-
-TEST(PictureRectangle, IsTheLargestCentred4By3) {
-  struct Case {
-    int w, h;
-    Rect expected;
-  } cases[] = {
-      {960, 720, {0, 0, 960, 720}},        // exact
-      {1920, 1080, {240, 0, 1440, 1080}},  // wide: bars left and right
-      {800, 800, {0, 100, 800, 600}},      // tall: bars above and below
-      {1000, 600, {100, 0, 800, 600}},
-      {641, 480, {0, 0, 640, 480}},  // an odd pixel goes to the right-hand bar
-      {1366, 768, {171, 0, 1024, 768}},
-      {101, 100, {0, 12, 101, 76}},  // 75.75 rounds to 76
-      {1, 1, {0, 0, 1, 1}},
-      {0, 600, {}},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(sdl_picture::picture_rectangle(c.w, c.h), c.expected) << c.w << "x" << c.h;
-  }
-}
-
-TEST(Scaling, APartRedrawnAloneCoversExactlyThePixelsTheWholeShowsOfIt) {
-  // The cursor's cell is redrawn on its own; it must land on the very window pixels the
-  // full picture gave it, or a blink would leave seams.
-  struct Case {
-    int source, shown;
-  } cases[] = {{640, 960},  {640, 800},  {320, 1440}, {200, 720},
-               {200, 1080}, {480, 1024}, {640, 640},  {640, 500}};
-  for (const Case& c : cases) {
-    int next = 0;
-    for (int x = 0; x < c.source; ++x) {
-      const sdl_picture::Span span = sdl_picture::shown_span(x, x + 1, c.source, c.shown);
-      EXPECT_EQ(span.first, next) << c.source << "->" << c.shown << " at " << x;
-      for (int k = span.first; k < span.last; ++k) {
-        EXPECT_EQ(sdl_picture::source_pixel(k, c.source, c.shown), x);
-      }
-      next = span.last;
-    }
-    EXPECT_EQ(next, c.shown) << c.source << "->" << c.shown;
-    // A cell at once: the union of its pixels.
-    const sdl_picture::Span cell = sdl_picture::shown_span(8, 16, c.source, c.shown);
-    EXPECT_EQ(cell.first, sdl_picture::shown_span(8, 9, c.source, c.shown).first);
-    EXPECT_EQ(cell.last, sdl_picture::shown_span(15, 16, c.source, c.shown).last);
-  }
-  // Scaled up by 1.5, pixels alternate one and two window pixels wide: each window pixel
-  // shows the picture pixel under its centre.
-  EXPECT_EQ(sdl_picture::shown_span(0, 1, 640, 960), (sdl_picture::Span{0, 1}));
-  EXPECT_EQ(sdl_picture::shown_span(1, 2, 640, 960), (sdl_picture::Span{1, 3}));
-  // Between 1x and 2x the centre decides: window column 5 of 1067 lies almost wholly over
-  // picture column 3 of 640.
-  EXPECT_EQ(sdl_picture::source_pixel(5, 640, 1067), 3);
-}
 
 TEST(Colours, SixBitLevelsWidenByRounding) {
   EXPECT_EQ(sdl_picture::widen_level(0), 0);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "host/sdl/speaker_signal.h"
@@ -61,6 +62,32 @@ TEST(SampleTickClock, FirstTickComesOneTickAfterTheStart) {
   // 2048 * 48000 / 1193180 = 82.39 samples: the tick applies from sample 83.
   for (int s = 0; s < 83; ++s) ASSERT_EQ(clock.ticks_before_sample(), 0) << s;
   EXPECT_EQ(clock.ticks_before_sample(), 1);
+}
+
+TEST(SampleTickClock, SkippingSamplesAtOnceCountsTheTicksSampleBySampleWould) {
+  // An idle buffer moves the clock on in one step; the ticks after it must fall where they
+  // would have fallen.
+  for (std::int64_t rate : {48'000, 44'100}) {
+    SampleTickClock stepped(rate), skipped(rate);
+    std::mt19937 random(7);
+    std::int64_t stepped_ticks = 0, skipped_ticks = 0;
+    for (int round = 0; round < 2000; ++round) {
+      const int n = static_cast<int>(random() % 1500);  // 0 .. 1499 samples, across ticks
+      for (int i = 0; i < n; ++i) stepped_ticks += stepped.ticks_before_sample();
+      skipped_ticks += skipped.advance(n);
+      ASSERT_EQ(skipped_ticks, stepped_ticks) << rate << " round " << round;
+      ASSERT_EQ(skipped.ticks_before_sample(), stepped.ticks_before_sample()) << rate;
+    }
+  }
+}
+
+TEST(SpeakerAmplitude, IsTheVolumeShareOfFullAndNothingWhenMuted) {
+  EXPECT_EQ(speaker_amplitude(8000, 100, false), 8000);
+  EXPECT_EQ(speaker_amplitude(8000, 50, false), 4000);
+  EXPECT_EQ(speaker_amplitude(8000, 0, false), 0);
+  EXPECT_EQ(speaker_amplitude(8000, 100, true), 0);
+  EXPECT_EQ(speaker_amplitude(8000, 250, false), 8000);  // never above full
+  EXPECT_EQ(speaker_amplitude(8000, -5, false), 0);
 }
 
 TEST(SquareWave, SoundsTheTimersDividedPitch) {

@@ -127,6 +127,8 @@ launch() {
   echo "$pid" >> sessions
   win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
   [[ -n "$win" ]] || { echo "FAIL: $name: no window" >> "results/$name"; return 1; }
+  # One multiple of 640 x 480 with its band, whatever this large screen would give it.
+  xdotool windowsize --sync "$win" 664 504
   xdotool windowmove --sync "$win" $((${slot:-0} % 4 * 960)) $((${slot:-0} / 4 * 720))
 }
 

@@ -5,7 +5,7 @@
 # The road is driven in the real window as in road_test.sh, each line typed once the
 # replay's picture of its prompt is on show, here with the wall clock standing still at
 # 12:34:56.78, hundredths and all, as the replay's --clock has it, and in a wide window
-# (1280 x 720, or PROOF_WINDOW_SIZE), where the 4:3 picture stands between black bars.
+# (1280 x 504, or PROOF_WINDOW_SIZE), where the 4:3 picture stands between black bars.
 #
 #   bash speaker_road_test.sh <vornak> <vornak-replay>
 set -euo pipefail
@@ -36,7 +36,7 @@ frozen_clock "$stamp"
 started=$SECONDS
 SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw COMSPEC=/bin/true \
   timeout 280 /usr/bin/python3 "$tools/proof_road.py" --shots road --transcript road.txt --keys "$keys" \
-  --closing road/final.png --window-size "${PROOF_WINDOW_SIZE:-1280x720}" --keep "$kept" \
+  --closing road/final.png --window-size "${PROOF_WINDOW_SIZE:-1280x504}" --keep "$kept" \
   -- "${frozen[@]}" "$vornak" ||
   proof_fail "the road in the real window failed (pictures of the step, if any: $kept)"
 [[ -s audio.raw ]] || proof_fail "the disk audio driver recorded nothing"

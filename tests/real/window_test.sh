@@ -1,8 +1,9 @@
 #!/bin/bash
 # vornak itself in a real X window, on a virtual X server of its own:
 # - without any display it says so in one line and exits with status 1;
-# - the window "Devor Vornak" opens at 4:3 and reaches the main menu prompt, where the
-#   cursor blinks in the prompt's cell and the program burns (next to) no CPU;
+# - the window "Devor Vornak" opens at its default size (here one whole multiple of 640 x
+#   480 with the border band) and reaches the main menu prompt, where the cursor blinks in
+#   the prompt's cell and the program burns (next to) no CPU;
 # - resized to another shape, the picture stays 4:3 between black bars;
 # - an unrecognised choice ends the program with status 0;
 # - closing the window, or SIGTERM, ends it with status 0 too.
@@ -21,6 +22,7 @@ fail() {
 vornak=$(realpath "$1")
 replay=$(realpath "$2")
 tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+export VORNAK_TOOLS=$tools
 # shellcheck source=../../tools/x_server.sh
 source "$tools/x_server.sh"
 for tool in xdotool xwininfo xwd convert python3; do
@@ -49,7 +51,7 @@ unset SDL_VIDEODRIVER
 
 # Picture analysis: dumps of the window, and the replay's paletted PNG shots.
 cat > picture.py << 'EOF'
-import sys
+import os, sys
 from PIL import Image, ImageChops
 
 def load(path):  # RGB, whatever the file
@@ -69,20 +71,30 @@ elif command == 'diff':  # diff DUMP DUMP: "count x0 y0 x1 y1" of the pixels tha
     print(0 if box is None else '%d %d %d %d %d' % ((differs.width * differs.height - differs.histogram()[0],) + box))
 elif command == 'cells':
     # cells DUMP PNG ROW COLUMN COUNT ...: how many picture pixels of those text cells differ
-    # between the PNG and the window, where the picture fills the whole window and picture
-    # pixel x shows from window pixel ceil(x * window width / picture width) on.
+    # between the PNG and the window, each read from the window pixel at the centre of its
+    # place in the 4:3 picture (tools/proof_picture.py's layout).
+    sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+    sys.path.insert(0, os.environ['VORNAK_TOOLS'])
+    from proof_picture import picture_rectangle
     window_image, picture_image = load(sys.argv[2]), load(sys.argv[3])
     (ww, wh), (pw, ph) = window_image.size, picture_image.size
     window, picture = window_image.load(), picture_image.load()
+    x0, y0, w, h = picture_rectangle(ww, wh)
     cell_height = 8 if ph <= 200 else 16
-    shown = lambda v, size, out: -(-v * out // size)
+    shown = lambda v, size, out: (2 * v + 1) * out // (2 * size)
     wrong, args = 0, list(map(int, sys.argv[4:]))
     for row, column, count in zip(args[0::3], args[1::3], args[2::3]):
         for y in range((row - 1) * cell_height, row * cell_height):
             for x in range((column - 1) * 8, (column - 1 + count) * 8):
-                if window[shown(x, pw, ww), shown(y, ph, wh)] != picture[x, y]:
+                if window[x0 + shown(x, pw, w), y0 + shown(y, ph, h)] != picture[x, y]:
                     wrong += 1
     print(wrong)
+elif command == 'place':  # place WIDTH HEIGHT: "x y w h band" of the picture in such a window
+    sys.dont_write_bytecode = True  # no __pycache__ in the source tree
+    sys.path.insert(0, os.environ['VORNAK_TOOLS'])
+    from proof_picture import picture_rectangle, band_thickness
+    x0, y0, w, h = picture_rectangle(int(sys.argv[2]), int(sys.argv[3]))
+    print(x0, y0, w, h, band_thickness(h))
 EOF
 
 # Closes a window the way a window manager's close button does.
@@ -133,7 +145,8 @@ menu_cells=(6 30 4 7 25 35 8 25 18 9 25 17 10 25 15 11 25 17)
 start_vornak
 xwininfo -id "$win" | grep -q 'Map State: IsViewable' || fail "the window is not shown"
 read -r width height < <(geometry)
-((width * 3 == height * 4)) || fail "the window is ${width}x${height}, not 4:3"
+# On this 1280 x 1024 screen two multiples would leave no room for a title bar.
+[[ "$width $height" == "664 504" ]] || fail "the window is ${width}x${height}, not 664x504"
 echo "ok: window ${width}x${height}"
 xdotool windowmove --sync "$win" 0 0
 xdotool windowfocus --sync "$win"
@@ -152,8 +165,8 @@ done
 echo "ok: the main menu, its text pixel for pixel as vornak-replay draws it"
 
 # At the prompt only the cursor changes: it blinks in the cell after "Enter Selection? ",
-# row 11, column 42 of the 640 x 200 picture, which the window shows 1.5 times wider and
-# 3.6 times taller.
+# row 11, column 42 of the 640 x 200 picture, placed in the window as the layout says.
+read -r px py pw ph _ < <(/usr/bin/python3 picture.py place "$width" "$height")
 blinked=
 for i in $(seq 8); do
   shot blink$i.ppm
@@ -163,15 +176,18 @@ for i in $(seq 7); do
   d=$(/usr/bin/python3 picture.py diff blink$i.ppm blink$((i + 1)).ppm)
   [[ "$d" == 0 ]] && continue
   read -r count x0 y0 x1 y1 <<< "$d"
-  ((x0 >= 41 * 8 * 3 / 2 && x1 <= 42 * 8 * 3 / 2 + 1)) || fail "something other than the cursor changed: $d"
-  ((y0 >= 10 * 8 * 36 / 10 && y1 <= 11 * 8 * 36 / 10 + 1)) || fail "something other than the cursor changed: $d"
+  ((x0 >= px + 41 * 8 * pw / 640 - 1 && x1 <= px + 42 * 8 * pw / 640 + 1)) ||
+    fail "something other than the cursor changed: $d"
+  ((y0 >= py + 10 * 8 * ph / 200 - 1 && y1 <= py + 11 * 8 * ph / 200 + 1)) ||
+    fail "something other than the cursor changed: $d"
   blinked=$d
 done
 [[ -n "$blinked" ]] || fail "no blinking cursor at the prompt"
 echo "ok: the cursor blinks at the prompt (pixels, box: $blinked)"
 
-# Alt+Enter switches to full screen and back (a window manager does the switching; this
-# server has none), and it is no Enter for the prompt, which would end the program.
+# Alt+Enter switches to full screen and back (on this server without a window manager the
+# window covers the screen by itself), and it is no Enter for the prompt, which would end
+# the program.
 xdotool key alt+Return
 sleep 0.5
 xdotool key alt+Return
@@ -198,13 +214,14 @@ for _ in $(seq 20); do
 done
 sleep 0.5
 shot wide.ppm
-[[ $(/usr/bin/python3 picture.py colours wide.ppm 0 0 200 600) == 000000 ]] || fail "the left bar is not black"
-[[ $(/usr/bin/python3 picture.py colours wide.ppm 1000 0 1200 600) == 000000 ]] || fail "the right bar is not black"
-[[ $(/usr/bin/python3 picture.py colours wide.ppm 200 0 1000 600) == "000000 ffffff" ]] ||
+# The 763 x 572 picture at 218, 14 with its band of 14 (black in this mode), black beyond.
+[[ $(/usr/bin/python3 picture.py place 1200 600) == "218 14 763 572 14" ]] || fail "the layout for 1200x600"
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 0 0 218 600) == 000000 ]] || fail "the left bar is not black"
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 981 0 1200 600) == 000000 ]] || fail "the right bar is not black"
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 218 0 981 600) == *ffffff* ]] ||
   fail "the picture is not between the bars"
-# The prompt's "?" (row 11, column 40) in the 800 x 600 picture: x from 200 + 312 * 1.25,
-# y from 80 * 3.
-[[ $(/usr/bin/python3 picture.py colours wide.ppm 590 240 600 264) == "000000 ffffff" ]] ||
+# The prompt's "?" (row 11, column 40): x from 218 + 312 * 763 / 640, y from 14 + 80 * 2.86.
+[[ $(/usr/bin/python3 picture.py colours wide.ppm 590 243 600 265) == *ffffff* ]] ||
   fail "the prompt is not where the 4:3 picture puts it"
 echo "ok: 4:3 picture between black bars at 1200x600"
 xdotool windowsize --sync "$win" 960 720

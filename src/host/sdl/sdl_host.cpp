@@ -1,7 +1,5 @@
 #include "host/sdl/sdl_host.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
@@ -11,6 +9,7 @@
 #include "host/common/screenshot_file.h"
 #include "host/posix/command_runner.h"
 #include "host/posix/interpreter_builtins.h"
+#include "host/sdl/x11_desktop.h"
 
 namespace vornak {
 
@@ -31,12 +30,14 @@ int milliseconds_until(Cycles span) {
 }  // namespace
 
 SdlHost::SdlHost(SdlHostOptions options)
-    : options_(std::move(options)), session_(options_.record, options_.play) {
+    : options_(std::move(options)),
+      session_(options_.record, options_.play),
+      speaker_(options_.volume, options_.mute) {
   if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
     trace_.reset(std::fopen(path, "w"));
   }
   wake_event_ = SDL_RegisterEvents(1);
-  screen_.emplace();
+  screen_.emplace(options_);
   SDL_StartTextInput();
   if (options_.speak) voice_ = std::make_unique<SpeechdVoice>();
 }
@@ -52,7 +53,20 @@ bool SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
-      if (screen_) screen_->window_changed();
+      if (screen_) {
+        screen_->window_changed();
+        if (screen_->window().follow(event.window)) resized_ = true;
+      }
+      break;
+    case SDL_SYSWMEVENT:
+      // Destroyed from outside: the program ends as closing the window ends it.
+      if (screen_ && x11_desktop::is_destruction_of(event, screen_->window().get())) closed_ = true;
+      break;
+    case SDL_AUDIODEVICEREMOVED:
+      if (event.adevice.iscapture == 0) speaker_.device_removed(event.adevice.which);
+      break;
+    case SDL_AUDIODEVICEADDED:
+      if (event.adevice.iscapture == 0) speaker_.device_added();
       break;
     case SDL_KEYDOWN: {
       const SDL_Keysym& k = event.key.keysym;
@@ -84,12 +98,7 @@ bool SdlHost::handle(const SDL_Event& event) {
 
 bool SdlHost::handle_host_key(const SDL_Keysym& k, bool repeat) {
   if (sdl_keys::toggles_full_screen(k.sym, k.mod)) {
-    if (!repeat && screen_) {
-      screen_->toggle_full_screen();
-      // Kept in the settings for the next run.
-      options_.full_screen = !options_.full_screen;
-      if (options_.changed) options_.changed(options_);
-    }
+    if (!repeat) toggle_full_screen();
     return true;
   }
   if (sdl_keys::takes_screenshot(k.sym, k.mod)) {
@@ -135,7 +144,21 @@ bool SdlHost::handle_queued(const SDL_Event* first) {
   keys_.end_of_batch();
   session_.play_due(now(), keys_);
   for (int n = keys_.take_bells(); n > 0; --n) bell();
+  if (resized_ && screen_) {
+    resized_ = false;
+    options_.window = screen_->window().normal_size();
+    options_.scale.reset();  // the window no longer holds a whole multiple it was given
+    if (options_.changed) options_.changed(options_);
+  }
   return woke;
+}
+
+void SdlHost::toggle_full_screen() {
+  if (!screen_) return;
+  screen_->window().toggle_full_screen();
+  screen_->window_changed();
+  options_.full_screen = screen_->window().full_screen();
+  if (options_.changed) options_.changed(options_);
 }
 
 bool SdlHost::cursor_visible(const Frame& frame, Cycles t) {
@@ -159,6 +182,12 @@ void SdlHost::present(const Frame& frame, Cycles t) {
   take_screenshot(frame);
   if (!screen_) return;
   screen_->show(options_.calm ? calm_frame(frame) : frame, cursor_visible(frame, t));
+  // The sound device opens once the first picture is up: opening it can take a while.
+  if (unstarted_sound_ != nullptr) {
+    SoundTickSink& sink = *unstarted_sound_;
+    unstarted_sound_ = nullptr;
+    speaker_.start(sink, [this] { on_sound_tick(); });
+  }
 }
 
 void SdlHost::wait(const Frame& frame, Cycles deadline) {
@@ -172,6 +201,9 @@ void SdlHost::wait(const Frame& frame, Cycles deadline) {
     const Cycles until = std::min({deadline, next_blink(frame, t), session_.next_time()});
     int timeout = milliseconds_until(until - t);
     if (sound_recently_active()) timeout = std::min(timeout, kSoundCheckMs);
+    if (const auto rest = speaker_.rest_when_idle()) {
+      timeout = std::min(timeout, static_cast<int>(std::max<std::int64_t>(rest->count(), 1)));
+    }
     waiting_.store(true);
     SDL_Event event;
     const bool got = SDL_WaitEventTimeout(&event, timeout) != 0;
@@ -222,10 +254,7 @@ void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
 
 void SdlHost::bell() {
   if (voice_) voice_->say(std::string(SpokenText::kRefused));
-  // SDL has no beep of its own; the terminal that started us has one.
-  if (isatty(STDERR_FILENO)) {
-    [[maybe_unused]] ssize_t written = write(STDERR_FILENO, "\a", 1);
-  }
+  speaker_.bell();
 }
 
 // The wait is woken by every tick while music plays, and by the tick after it stops.
@@ -252,12 +281,13 @@ void SdlHost::on_sound_tick() {
 
 void SdlHost::attach_sound(SoundTickSink& sink) {
   sound_ = &sink;
-  speaker_.start(sink, [this] { on_sound_tick(); });
+  unstarted_sound_ = &sink;  // started by the first present
 }
 
 void SdlHost::detach_sound(SoundTickSink&) {
   speaker_.stop();  // the tick source is gone once this returns
   sound_ = nullptr;
+  unstarted_sound_ = nullptr;
 }
 
 CommandResult SdlHost::run_command(std::string_view line) {

@@ -60,6 +60,7 @@ class SdlHost final : public Host {
   void paste(char* text);
   // Saves the screenshot asked for, if any.
   void take_screenshot(const Frame& frame);
+  void toggle_full_screen();
   void present(const Frame& frame, Cycles t);
   bool cursor_visible(const Frame& frame, Cycles t);
   Cycles next_blink(const Frame& frame, Cycles t) const;
@@ -73,7 +74,8 @@ class SdlHost final : public Host {
   SteadyClock clock_;
   sdl_keys::KeyTranslator keys_;
   std::uint32_t wake_event_ = 0;
-  bool closed_ = false;  // the user closed the window or sent SIGINT / SIGTERM
+  bool closed_ = false;   // the user closed the window or sent SIGINT / SIGTERM
+  bool resized_ = false;  // the user gave the window a new size, not yet told
   Cycles last_busy_present_ = 0;
   bool screenshot_wanted_ = false;
 
@@ -87,6 +89,8 @@ class SdlHost final : public Host {
   // --speak: what the program prints and asks, said through speech-dispatcher.
   SpokenText spoken_;
   std::unique_ptr<SpeechdVoice> voice_;
+
+  SoundTickSink* unstarted_sound_ = nullptr;  // attached before the first present
 
   // Shared with the tick source's thread.
   const SoundTickSink* sound_ = nullptr;

@@ -34,8 +34,9 @@ struct KeyDownMeaning {
   std::uint8_t letter = 0;  // AltGr: the key's letter or digit, upper case
 };
 
-// Alt+Enter switches between the window and full screen; the program never sees it.
+// Alt+Enter and F11 switch between the window and full screen; the program never sees them.
 inline bool toggles_full_screen(SDL_Keycode sym, std::uint16_t mod) {
+  if (sym == SDLK_F11) return (mod & (KMOD_SHIFT | KMOD_CTRL | KMOD_ALT)) == 0;
   return (sym == SDLK_RETURN || sym == SDLK_KP_ENTER) && (mod & KMOD_ALT) != 0;
 }
 

@@ -1,5 +1,5 @@
-// The geometry and colours of the picture in the window. Pure, so it is tested without a
-// display.
+// The colours of the picture in the window, the cursor's cell and the rectangles they use.
+// Pure, so it is tested without a display.
 #pragma once
 
 #include <algorithm>
@@ -15,44 +15,11 @@ struct Rect {
   friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Every mode fills the same 4:3 screen, whatever its pixel count: the largest 4:3
-// rectangle that fits the window, centred; the rest of the window is black.
-inline Rect picture_rectangle(int window_width, int window_height) {
-  if (window_width <= 0 || window_height <= 0) return {};
-  int w = window_width, h = window_height;
-  if (static_cast<std::int64_t>(w) * 3 > static_cast<std::int64_t>(h) * 4) {
-    w = static_cast<int>((static_cast<std::int64_t>(h) * 4 + 1) / 3);
-  } else {
-    h = static_cast<int>((static_cast<std::int64_t>(w) * 3 + 2) / 4);
-  }
-  w = std::clamp(w, 1, window_width);
-  h = std::clamp(h, 1, window_height);
-  return {(window_width - w) / 2, (window_height - h) / 2, w, h};
-}
-
-// Nearest-neighbour scaling of `source` pixels onto `shown` pixels: shown pixel k shows the
-// source pixel under its centre, floor((2k + 1) * source / (2 * shown)).
-inline int source_pixel(int k, int source, int shown) {
-  return static_cast<int>((2 * static_cast<std::int64_t>(k) + 1) * source /
-                          (2 * static_cast<std::int64_t>(shown)));
-}
-
-// The shown pixels [first, last) that show source pixels [from, to): exactly those whose
-// source_pixel() lies in the range, so a part redrawn alone matches the whole picture.
+// A run of pixels [first, last) along one axis.
 struct Span {
   int first = 0, last = 0;
   friend bool operator==(const Span&, const Span&) = default;
 };
-inline Span shown_span(int from, int to, int source, int shown) {
-  // The first shown pixel whose centre lies at or beyond source pixel v.
-  const auto ceil_scaled = [&](int v) {
-    const std::int64_t num = 2 * static_cast<std::int64_t>(v) * shown - source;
-    if (num <= 0) return 0;
-    return static_cast<int>((num + 2 * static_cast<std::int64_t>(source) - 1) /
-                            (2 * static_cast<std::int64_t>(source)));
-  };
-  return {ceil_scaled(from), ceil_scaled(to)};
-}
 
 // A 6-bit level widened to 8 bits: round(level * 255 / 63).
 inline std::uint8_t widen_level(std::uint8_t level) {

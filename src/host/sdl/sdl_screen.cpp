@@ -1,204 +1,151 @@
 #include "host/sdl/sdl_screen.h"
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 #include <cstring>
-#include <string>
-#include <string_view>
+
+#include "host/sdl/picture_changes.h"
 
 namespace vornak {
 
 namespace {
 
-// SDL's messages on one line, as the error report wants them.
-std::string sdl_error(std::string_view what) {
-  std::string message = std::string(what) + ": " + SDL_GetError();
-  std::replace(message.begin(), message.end(), '\n', ' ');
-  return message;
+bool is_plain_argb(const SDL_Surface* surface) {
+  const Uint32 f = surface->format->format;
+  return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
 }
 
-bool is_real_display_driver(std::string_view driver) {
-  return driver == "x11" || driver == "wayland";
-}
-
-// 960 x 720 unless the desktop is smaller; always 4:3.
-void initial_window_size(int& width, int& height) {
-  width = 960, height = 720;
-  SDL_Rect usable{};
-  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
-  for (int w : {960, 800, 640}) {
-    width = w, height = w * 3 / 4;
-    if (w <= usable.w && height <= usable.h) return;
-  }
+SDL_Rect to_sdl(const sdl_picture::Rect& r) {
+  return {r.x, r.y, r.w, r.h};
 }
 
 }  // namespace
 
-SdlVideo::SdlVideo() {
-  const bool caller_chose = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!caller_chose) {
-    // Without a runtime directory Wayland cannot be there, and libwayland would say so
-    // on stderr; leave it out so a missing display is reported in our one line.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const bool may_have_wayland = runtime != nullptr && *runtime != '\0';
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, may_have_wayland ? "x11,wayland" : "x11");
-  }
-  // A program that may sit at a prompt for hours leaves the screen saver alone.
-  SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    const char* display = std::getenv("DISPLAY");
-    const bool no_display = display == nullptr || *display == '\0';
-    throw SdlUnavailable(sdl_error(no_display ? "cannot open a display (DISPLAY is not set)"
-                                              : "cannot open a display"));
-  }
-  const char* driver = SDL_GetCurrentVideoDriver();
-  if (!caller_chose && (driver == nullptr || !is_real_display_driver(driver))) {
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw SdlUnavailable(std::string("cannot open a display: SDL chose the ") +
-                         (driver ? driver : "no") + " video driver, not x11 or wayland");
-  }
-}
+SdlScreen::SdlScreen(const SdlHostOptions& options)
+    : window_(options),
+      filter_(options.scaling == Scaling::Nearest ? ScaleFilter::Nearest : ScaleFilter::Area),
+      scaling_(options.scaling) {}
 
-SdlVideo::~SdlVideo() {
-  SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-}
-
-SdlScreen::SdlScreen() {
-  // SDL's own framebuffer in memory, put on the display with shared memory: next to no
-  // CPU when nothing changes, where a GL renderer keeps a core busy for the same picture.
-  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
-  // A window that may sit at a prompt for hours is no game: the desktop composites it.
-  SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
-
-  int width = 0, height = 0;
-  initial_window_size(width, height);
-  window_.reset(SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                 height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN));
-  if (!window_) throw SdlUnavailable(sdl_error("cannot open a window"));
-  SDL_SetWindowMinimumSize(window_.get(), 320, 240);
-  if (SDL_GetWindowSurface(window_.get()) == nullptr) {
-    // Drivers without a framebuffer of their own (Wayland) get one through a renderer.
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "1");
-    if (SDL_GetWindowSurface(window_.get()) == nullptr) {
-      throw SdlUnavailable(sdl_error("cannot draw in the window"));
+std::vector<sdl_picture::Rect> SdlScreen::compose(const Frame& frame, const Wanted& want,
+                                                  bool whole) {
+  const int w = frame.width;
+  const std::size_t n = static_cast<std::size_t>(w) * frame.height;
+  const auto paint = [w](std::vector<std::uint32_t>& p, const sdl_picture::Rect& r,
+                         const std::vector<std::uint32_t>* from, std::uint32_t colour) {
+    for (int y = r.y; y < r.y + r.h; ++y) {
+      const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * w + r.x;
+      if (from != nullptr) {
+        std::copy_n(from->begin() + at, r.w, p.begin() + at);
+      } else {
+        std::fill_n(p.begin() + at, r.w, colour);
+      }
     }
+  };
+  const bool remap = !mapped_valid_ || frame.version != mapped_version_ || mapped_.size() != n;
+  if (remap) {
+    mapped_.resize(n);
+    sdl_picture::map_pixels(frame.pixels, frame.colours, mapped_);
+    mapped_version_ = frame.version;
+    mapped_valid_ = true;
   }
+  if (remap || whole || picture_.size() != n) {
+    next_ = mapped_;
+    paint(next_, want.cursor, nullptr, want.cursor_colour);
+    std::vector<sdl_picture::Rect> areas;
+    if (!whole) areas = changed_areas(picture_, next_, w, frame.height);
+    picture_.swap(next_);
+    return areas;
+  }
+  // Only the cursor blinked or moved: its old cell and its new one.
+  const sdl_picture::Rect before = on_show_.cursor;
+  paint(picture_, before, &mapped_, 0);
+  paint(picture_, want.cursor, nullptr, want.cursor_colour);
+  std::vector<sdl_picture::Rect> areas;
+  for (const sdl_picture::Rect& r : {before, want.cursor}) {
+    if (r.w > 0 && r.h > 0) areas.push_back(r);
+  }
+  return areas;
 }
 
-SdlScreen::~SdlScreen() = default;
-
-SdlScreen::Shown SdlScreen::wanted(const Frame& frame, bool cursor_visible) {
-  Shown s{frame.mode, frame.width, frame.height, frame.version, {}, 0};
+SdlScreen::Wanted SdlScreen::wanted(const Frame& frame, bool cursor_visible) {
+  Wanted w{frame.version, frame.width, frame.height, sdl_picture::argb(frame.border), {}, 0};
   if (cursor_visible) {
-    s.cursor = sdl_picture::cursor_rectangle(frame.cursor, frame.width, frame.height);
-    s.cursor_colour = sdl_picture::argb(frame.colours[frame.cursor.attribute & 15]);
+    w.cursor = sdl_picture::cursor_rectangle(frame.cursor, frame.width, frame.height);
+    w.cursor_colour = sdl_picture::argb(frame.colours[frame.cursor.attribute & 15]);
   }
-  return s;
-}
-
-bool SdlScreen::differs(const Frame& frame, bool cursor_visible) const {
-  const Shown w = wanted(frame, cursor_visible);
-  return stale_ || w.mode != shown_.mode || w.width != shown_.width || w.height != shown_.height ||
-         w.version != shown_.version || w.cursor != shown_.cursor ||
-         w.cursor_colour != shown_.cursor_colour;
+  return w;
 }
 
 void SdlScreen::show(const Frame& frame, bool cursor_visible) {
-  if (!differs(frame, cursor_visible)) return;
+  // Most waits end with nothing new to show: tell that without touching a pixel.
+  const Wanted want = wanted(frame, cursor_visible);
+  if (!stale_ && window_.shown() && want == on_show_) return;
   SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
-  if (surface == nullptr) return;
-
-  const Shown before = shown_;
-  shown_ = wanted(frame, cursor_visible);
-  const bool picture_changed = stale_ || shown_.mode != before.mode ||
-                               shown_.width != before.width || shown_.height != before.height ||
-                               shown_.version != before.version;
-  stale_ = false;
-  const sdl_picture::Rect place = sdl_picture::picture_rectangle(surface->w, surface->h);
-  const sdl_picture::Rect whole{0, 0, frame.width, frame.height};
-
-  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  if (picture_changed) {
-    mapped_.resize(static_cast<std::size_t>(frame.width) * frame.height);
-    sdl_picture::map_pixels(frame.pixels, frame.colours, mapped_);
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    draw(surface, place, whole);
-    if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-    SDL_UpdateWindowSurface(window_.get());
+  if (surface == nullptr || frame.width <= 0 || frame.height <= 0) return;
+  const PictureLayout layout =
+      lay_out_picture({surface->w, surface->h}, frame.width, frame.height, scaling_);
+  const std::uint32_t border = want.border;
+  const bool whole = stale_ || !window_.shown() || surface != surface_ || layout != layout_ ||
+                     border != border_ || frame.width != width_ || frame.height != height_;
+  const std::vector<sdl_picture::Rect> areas = compose(frame, want, whole);
+  if (!whole && areas.empty()) {
+    on_show_ = want;
     return;
   }
-  // Only the cursor blinked or moved: redraw its old and its new cell.
-  std::array<SDL_Rect, 2> changed{draw(surface, place, before.cursor),
-                                  draw(surface, place, shown_.cursor)};
-  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
-  std::array<SDL_Rect, 2> update{};
-  int n = 0;
-  for (const SDL_Rect& r : changed) {
-    if (r.w > 0 && r.h > 0) update[n++] = r;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  layout_ = layout, border_ = border, surface_ = surface;
+  width_ = frame.width, height_ = frame.height;
+  stale_ = false;
+  on_show_ = want;
+  scaler_.set_up(frame.width, frame.height, layout.picture.w, layout.picture.h, filter_);
+  std::vector<SDL_Rect> changed;
+  if (whole) {
+    // Black all round, the band of the border colour, then the picture.
+    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+    const SDL_Rect framed = to_sdl(layout.framed);
+    SDL_FillRect(
+        surface, &framed,
+        SDL_MapRGB(surface->format, (border >> 16) & 0xFF, (border >> 8) & 0xFF, border & 0xFF));
+    draw(surface, {0, 0, frame.width, frame.height});
+  } else {
+    for (const sdl_picture::Rect& area : areas) {
+      const SDL_Rect r = draw(surface, area);
+      if (r.w > 0 && r.h > 0) changed.push_back(r);
+    }
   }
-  if (n > 0) SDL_UpdateWindowSurfaceRects(window_.get(), update.data(), n);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  if (whole) {
+    window_.show();
+    SDL_UpdateWindowSurface(window_.get());
+  } else if (!changed.empty()) {
+    SDL_UpdateWindowSurfaceRects(window_.get(), changed.data(), static_cast<int>(changed.size()));
+  }
 }
 
-SDL_Rect SdlScreen::draw(SDL_Surface* surface, sdl_picture::Rect place, sdl_picture::Rect area) {
-  const int width = shown_.width, height = shown_.height;
-  if (area.w <= 0 || area.h <= 0 || width <= 0 || height <= 0 || place.w <= 0 || place.h <= 0) {
+SDL_Rect SdlScreen::draw(SDL_Surface* surface, sdl_picture::Rect area) {
+  const sdl_picture::Rect& place = layout_.picture;
+  if (place.w <= 0 || place.h <= 0 || place.x + place.w > surface->w ||
+      place.y + place.h > surface->h) {
     return {};
   }
-  const sdl_picture::Span xs = sdl_picture::shown_span(area.x, area.x + area.w, width, place.w);
-  const sdl_picture::Span ys = sdl_picture::shown_span(area.y, area.y + area.h, height, place.h);
-  const int out_w = xs.last - xs.first;
-  if (out_w <= 0 || ys.last <= ys.first) return {};
-  columns_.resize(static_cast<std::size_t>(out_w));
-  for (int k = 0; k < out_w; ++k) {
-    columns_[k] = sdl_picture::source_pixel(xs.first + k, width, place.w);
+  if (is_plain_argb(surface)) {
+    auto* origin =
+        reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
+                                         static_cast<std::ptrdiff_t>(place.y) * surface->pitch) +
+        place.x;
+    const sdl_picture::Rect r = scaler_.draw(picture_, area, {origin, surface->pitch / 4});
+    return {place.x + r.x, place.y + r.y, r.w, r.h};
   }
-  row_.resize(static_cast<std::size_t>(out_w));
-
-  const sdl_picture::Rect& c = shown_.cursor;
-  const bool direct = surface->format->format == SDL_PIXELFORMAT_ARGB8888 ||
-                      surface->format->format == SDL_PIXELFORMAT_RGB888;
-  int built_for = -1;
-  for (int k = ys.first; k < ys.last; ++k) {
-    const int y = sdl_picture::source_pixel(k, height, place.h);
-    if (y != built_for) {
-      const std::uint32_t* source = mapped_.data() + static_cast<std::size_t>(y) * width;
-      for (int i = 0; i < out_w; ++i) row_[i] = source[columns_[i]];
-      if (c.w > 0 && y >= c.y && y < c.y + c.h) {
-        for (int i = 0; i < out_w; ++i) {
-          if (columns_[i] >= c.x && columns_[i] < c.x + c.w) row_[i] = shown_.cursor_colour;
-        }
-      }
-      built_for = y;
-    }
-    auto* out = static_cast<std::uint8_t*>(surface->pixels) +
-                static_cast<std::ptrdiff_t>(place.y + k) * surface->pitch +
-                static_cast<std::ptrdiff_t>(place.x + xs.first) * surface->format->BytesPerPixel;
-    if (direct) {
-      std::memcpy(out, row_.data(), row_.size() * sizeof(std::uint32_t));
-    } else {
-      SDL_ConvertPixels(out_w, 1, SDL_PIXELFORMAT_ARGB8888, row_.data(), out_w * 4,
-                        surface->format->format, out, surface->pitch);
-    }
-  }
-  return {place.x + xs.first, place.y + ys.first, out_w, ys.last - ys.first};
-}
-
-void SdlScreen::toggle_full_screen() {
-  SDL_Window* w = window_.get();
-  if ((SDL_GetWindowFlags(w) & SDL_WINDOW_FULLSCREEN) == 0) {
-    SDL_GetWindowSize(w, &windowed_w_, &windowed_h_);
-    SDL_SetWindowFullscreen(w, SDL_WINDOW_FULLSCREEN_DESKTOP);
-    SDL_ShowCursor(SDL_DISABLE);
-  } else {
-    SDL_SetWindowFullscreen(w, 0);
-    // Back to the window's own size, even where no window manager took part in the
-    // switch and SDL's idea of the size went astray.
-    SDL_SetWindowSize(w, windowed_w_, windowed_h_);
-    SDL_ShowCursor(SDL_ENABLE);
-  }
-  stale_ = true;
+  // Another pixel format: scaled in ARGB first, then converted.
+  staging_.resize(static_cast<std::size_t>(place.w) * place.h);
+  const sdl_picture::Rect r = scaler_.draw(picture_, area, {staging_.data(), place.w});
+  if (r.w <= 0 || r.h <= 0) return {};
+  auto* out = static_cast<std::uint8_t*>(surface->pixels) +
+              static_cast<std::ptrdiff_t>(place.y + r.y) * surface->pitch +
+              static_cast<std::ptrdiff_t>(place.x + r.x) * surface->format->BytesPerPixel;
+  SDL_ConvertPixels(r.w, r.h, SDL_PIXELFORMAT_ARGB8888,
+                    staging_.data() + static_cast<std::size_t>(r.y) * place.w + r.x, place.w * 4,
+                    surface->format->format, out, surface->pitch);
+  return {place.x + r.x, place.y + r.y, r.w, r.h};
 }
 
 }  // namespace vornak

@@ -1,79 +1,72 @@
-// The window: the picture scaled to 4:3 with crisp pixels, letterboxed in black, and the
-// full-screen toggle.
+// The picture in the window: scaled to 4:3 (sharp, whole factors or nearest), framed by a
+// band of the display's border colour, black beyond, and drawn again only where it changed.
 #pragma once
 
 #include <SDL.h>
 
 #include <cstdint>
-#include <memory>
-#include <stdexcept>
 #include <vector>
 
 #include "host/host.h"
-#include "host/sdl/sdl_picture.h"
+#include "host/sdl/picture_layout.h"
+#include "host/sdl/picture_scaler.h"
+#include "host/sdl/sdl_options.h"
+#include "host/sdl/sdl_video.h"
+#include "host/sdl/sdl_window.h"
 
 namespace vornak {
 
-// SDL could not give us a display or a window; the message names the cause in one line.
-struct SdlUnavailable : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
-// SDL's video and event subsystems, on a real display. Unless the caller chose a driver
-// with SDL_VIDEODRIVER, only x11 and wayland are accepted: SDL would otherwise fall back to
-// an invisible offscreen window without a word.
-class SdlVideo {
- public:
-  SdlVideo();
-  ~SdlVideo();
-  SdlVideo(const SdlVideo&) = delete;
-  SdlVideo& operator=(const SdlVideo&) = delete;
-};
-
 // Draws straight into SDL's software framebuffer of the window (the surface the software
-// renderer would draw into), scaling by itself. That lets a cursor blink send only the
-// cursor's few pixels to the display instead of the whole window.
+// renderer would draw into), scaling by itself, and sends the display only the pixels that
+// changed: a key's effect or a cursor blink costs its cell, whatever the window's size.
 class SdlScreen {
  public:
-  static constexpr const char* kTitle = "Devor Vornak";
+  static constexpr const char* kTitle = SdlWindow::kTitle;
 
-  SdlScreen();  // opens the window; throws SdlUnavailable
-  ~SdlScreen();
-  SdlScreen(const SdlScreen&) = delete;
-  SdlScreen& operator=(const SdlScreen&) = delete;
+  explicit SdlScreen(const SdlHostOptions& options);  // opens the window; throws SdlUnavailable
 
-  // True when show() would change what the window shows.
-  bool differs(const Frame& frame, bool cursor_visible) const;
-  // Shows the frame, with the cursor when `cursor_visible`. Maps the attributes again only
-  // when the picture changed; a blink redraws just the cursor's cell.
+  // Shows the frame, with the cursor when `cursor_visible`. The window itself appears with
+  // the first picture.
   void show(const Frame& frame, bool cursor_visible);
   // The window was resized, exposed or switched: the next show() draws everything again.
   void window_changed() { stale_ = true; }
-  void toggle_full_screen();
+  SdlWindow& window() { return window_; }
 
  private:
-  struct Shown {
-    int mode = -1, width = 0, height = 0;
+  // What a frame asks to show; the same twice means nothing to do.
+  struct Wanted {
     std::uint64_t version = 0;
+    int width = 0, height = 0;
+    std::uint32_t border = 0;
     sdl_picture::Rect cursor{};
     std::uint32_t cursor_colour = 0;
+    friend bool operator==(const Wanted&, const Wanted&) = default;
   };
-  struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
-  };
+  static Wanted wanted(const Frame& frame, bool cursor_visible);
+  // Brings picture_ to what `want` asks: the frame's colours with the cursor over them;
+  // returns the parts that changed (none when `whole`, which draws everything).
+  std::vector<sdl_picture::Rect> compose(const Frame& frame, const Wanted& want, bool whole);
+  // Draws `area` of the picture; returns the window pixels it covered.
+  SDL_Rect draw(SDL_Surface* surface, sdl_picture::Rect area);
 
-  static Shown wanted(const Frame& frame, bool cursor_visible);
-  // Draws the picture pixels of `area` (with the cursor over them) scaled into `place` on
-  // the window surface; returns the window pixels it covered.
-  SDL_Rect draw(SDL_Surface* surface, sdl_picture::Rect place, sdl_picture::Rect area);
+  SdlWindow window_;
+  ScaleFilter filter_;
+  Scaling scaling_;
+  PictureScaler scaler_;
 
-  std::unique_ptr<SDL_Window, WindowDeleter> window_;
-  std::vector<std::uint32_t> mapped_;  // the picture in ARGB, without the cursor
-  std::vector<std::uint32_t> row_;     // one window row being built
-  std::vector<int> columns_;           // picture column of each window column
-  Shown shown_;
+  std::vector<std::uint32_t> mapped_;  // the frame in ARGB, without the cursor
+  std::uint64_t mapped_version_ = 0;
+  bool mapped_valid_ = false;
+  std::vector<std::uint32_t> picture_;  // the picture on show, the cursor over it
+  std::vector<std::uint32_t> next_;     // the next one, while it is compared
+  std::vector<std::uint32_t> staging_;  // for surfaces of another pixel format
+  int width_ = 0, height_ = 0;          // of the picture on show
+
+  Wanted on_show_{};
+  PictureLayout layout_{};
+  std::uint32_t border_ = 0;
+  SDL_Surface* surface_ = nullptr;  // drawn last; another one is drawn whole
   bool stale_ = true;
-  int windowed_w_ = 0, windowed_h_ = 0;  // the window's size before full screen
 };
 
 }  // namespace vornak

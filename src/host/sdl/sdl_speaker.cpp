@@ -1,17 +1,16 @@
 #include "host/sdl/sdl_speaker.h"
 
 #include <SDL.h>
-#include <fcntl.h>
-#include <unistd.h>
 
-#include <chrono>
-#include <condition_variable>
+#include <algorithm>
+#include <atomic>
 #include <cstdio>
-#include <mutex>
-#include <optional>
-#include <thread>
+#include <cstring>
 
+#include "host/sdl/bell_tone.h"
+#include "host/sdl/quiet_stderr.h"
 #include "host/sdl/speaker_signal.h"
+#include "host/sdl/tick_timer.h"
 
 namespace vornak {
 
@@ -21,111 +20,14 @@ constexpr int kSampleRate = 48'000;
 // About 10 ms: short enough for notes to start on time, long enough not to crackle.
 constexpr int kBufferFrames = 512;
 // A quarter of full scale: clearly audible, never harsh.
-constexpr int kAmplitude = 8'000;
+constexpr int kFullAmplitude = 8'000;
 
-// The tick source without a device: sleeps until each tick's moment on the steady clock.
-// Tick k is due k * 2048 / 1,193,180 s after the start; 298,295 ticks are exactly 512 s,
-// which keeps the arithmetic exact and small.
-class TickTimer {
- public:
-  TickTimer(SoundTickSink& sink, const std::function<void()>& after_tick)
-      : sink_(sink), after_tick_(after_tick), thread_([this] { run(); }) {}
-  ~TickTimer() {
-    {
-      const std::lock_guard lock(mutex_);
-      stopping_ = true;
-    }
-    wake_.notify_all();
-    thread_.join();
-  }
-  TickTimer(const TickTimer&) = delete;
-  TickTimer& operator=(const TickTimer&) = delete;
-
-  // The program may have started the player: stop resting.
-  void nudge() {
-    {
-      const std::lock_guard lock(mutex_);
-      nudged_ = true;
-    }
-    wake_.notify_all();
-  }
-
- private:
-  using Clock = std::chrono::steady_clock;
-  static constexpr std::int64_t kTicksPerSpan = 298'295;
-  static constexpr std::int64_t kSpanSeconds = 512;
-
-  static Clock::duration tick_time(std::int64_t tick) {
-    const std::int64_t spans = tick / kTicksPerSpan;
-    const std::int64_t rest = tick % kTicksPerSpan;
-    const std::chrono::nanoseconds into_span(rest * kSpanSeconds * 1'000'000'000 / kTicksPerSpan);
-    return std::chrono::duration_cast<Clock::duration>(std::chrono::seconds(spans * kSpanSeconds) +
-                                                       into_span);
-  }
-
-  void run() {
-    const Clock::time_point start = Clock::now();
-    std::int64_t next = 1;
-    std::unique_lock lock(mutex_);
-    while (!stopping_) {
-      if (!sink_.active()) {
-        // An idle player ignores ticks: rest until nudged instead of waking 582 times a
-        // second, then go on from the next tick boundary.
-        wake_.wait(lock, [this] { return stopping_ || nudged_; });
-        nudged_ = false;
-        if (stopping_) break;
-        while (start + tick_time(next) <= Clock::now()) ++next;
-        continue;
-      }
-      const Clock::time_point due = start + tick_time(next);
-      if (wake_.wait_until(lock, due, [this] { return stopping_; })) break;
-      // Late wake-ups deliver every tick that has fallen due, so the count never slips.
-      lock.unlock();
-      const Clock::time_point now = Clock::now();
-      while (start + tick_time(next) <= now) {
-        sink_.sound_tick();
-        if (after_tick_) after_tick_();
-        ++next;
-      }
-      lock.lock();
-    }
-  }
-
-  SoundTickSink& sink_;
-  const std::function<void()>& after_tick_;
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool stopping_ = false;
-  bool nudged_ = false;
-  std::thread thread_;
-};
-
-// Keeps stderr quiet while it lives: the sound libraries under SDL print pages of noise
-// when there is no sound card, and the program says so itself in one line.
-class QuietStderr {
- public:
-  QuietStderr() {
-    std::fflush(stderr);
-    saved_ = ::dup(STDERR_FILENO);
-    const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    if (saved_ >= 0 && null >= 0) ::dup2(null, STDERR_FILENO);
-    if (null >= 0) ::close(null);
-  }
-  ~QuietStderr() {
-    if (saved_ < 0) return;
-    ::dup2(saved_, STDERR_FILENO);
-    ::close(saved_);
-  }
-  QuietStderr(const QuietStderr&) = delete;
-  QuietStderr& operator=(const QuietStderr&) = delete;
-
- private:
-  int saved_ = -1;
-};
+using Clock = std::chrono::steady_clock;
 
 }  // namespace
 
 struct SdlSpeaker::Impl {
+  int amplitude = kFullAmplitude;
   SoundTickSink* sink = nullptr;
   std::function<void()> after_tick;
   bool audio_subsystem = false;
@@ -133,8 +35,20 @@ struct SdlSpeaker::Impl {
   int channels = 1;
   std::optional<SampleTickClock> clock;
   std::optional<SquareWave> wave;
+  std::optional<BellTone> bell;
   std::optional<TickTimer> timer;
   bool told_silent = false;
+  bool lost_device = false;  // a device went away: another one may come
+
+  // Resting: the device is paused and its lock held, so SDL's audio thread sleeps on the
+  // lock instead of waking every buffer to write silence. Main thread only.
+  bool resting = false;
+  Clock::time_point busy_at{};
+
+  // Shared with the audio callback.
+  std::atomic<unsigned> bells_rung{0};
+  unsigned bells_heard = 0;  // callback only
+  std::atomic<bool> bell_sounding{false};
 
   static void callback(void* user, Uint8* stream, int bytes) {
     static_cast<Impl*>(user)->render(reinterpret_cast<Sint16*>(stream),
@@ -142,20 +56,38 @@ struct SdlSpeaker::Impl {
   }
 
   void render(Sint16* out, int values) {
+    const int frames = values / channels;
+    const unsigned rung = bells_rung.load(std::memory_order_relaxed);
+    if (rung != bells_heard) {
+      bells_heard = rung;
+      bell->ring();
+    }
+    if (!sink->active() && sink->sounding_frequency() == 0 && !bell->sounding()) {
+      // Nothing sounds and ticks change nothing: silence, and the clock moved on at once.
+      std::memset(out, 0, static_cast<std::size_t>(values) * sizeof(Sint16));
+      clock->advance(frames);
+      wave->set_frequency(0);
+      bell_sounding.store(false, std::memory_order_relaxed);
+      return;
+    }
     for (int i = 0; i + channels <= values; i += channels) {
       for (int ticks = clock->ticks_before_sample(); ticks > 0; --ticks) {
         wave->set_frequency(sink->sound_tick());
         if (after_tick) after_tick();
       }
-      const auto sample = static_cast<Sint16>(wave->next_sample());
+      const int mixed = wave->next_sample() + bell->next_sample();
+      const auto sample = static_cast<Sint16>(std::clamp(mixed, -32768, 32767));
       for (int c = 0; c < channels; ++c) out[i + c] = sample;
     }
+    bell_sounding.store(bell->sounding(), std::memory_order_relaxed);
   }
 
   bool open_device() {
     const QuietStderr quiet;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
-    audio_subsystem = true;
+    if (!audio_subsystem) {
+      if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+      audio_subsystem = true;
+    }
     SDL_AudioSpec want{};
     want.freq = kSampleRate;
     want.format = AUDIO_S16SYS;
@@ -164,14 +96,18 @@ struct SdlSpeaker::Impl {
     want.callback = &Impl::callback;
     want.userdata = this;
     SDL_AudioSpec have{};
-    device =
+    const SDL_AudioDeviceID opened =
         SDL_OpenAudioDevice(nullptr, 0, &want, &have,
                             SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
-    if (device == 0) return false;
+    if (opened == 0) return false;
     channels = have.channels;
     clock.emplace(have.freq);
-    wave.emplace(have.freq, kAmplitude);
+    wave.emplace(have.freq, amplitude);
+    bell.emplace(have.freq, amplitude);
     wave->set_frequency(sink->sounding_frequency());
+    bells_heard = bells_rung.load();
+    device = opened;
+    busy_at = Clock::now();
     SDL_PauseAudioDevice(device, 0);
     return true;
   }
@@ -182,24 +118,50 @@ struct SdlSpeaker::Impl {
       std::fprintf(stderr, "vornak: no usable sound device (%s); running silently\n", why);
       told_silent = true;
     }
-    close();
+    close_device();
     timer.emplace(*sink, after_tick);
+  }
+
+  void wake() {
+    busy_at = Clock::now();
+    if (!resting) return;
+    SDL_PauseAudioDevice(device, 0);
+    SDL_UnlockAudioDevice(device);
+    resting = false;
+  }
+
+  void rest() {
+    // Locked first: a paused device that is not locked still writes silence every buffer,
+    // which a recording would keep and the tick clock would not count.
+    SDL_LockAudioDevice(device);
+    SDL_PauseAudioDevice(device, 1);
+    resting = true;
+  }
+
+  void close_device() {
+    if (device == 0) return;
+    if (resting) {
+      SDL_UnlockAudioDevice(device);
+      resting = false;
+    }
+    SDL_CloseAudioDevice(device);
+    device = 0;
   }
 
   void close() {
     timer.reset();
-    if (device != 0) {
-      SDL_CloseAudioDevice(device);
-      device = 0;
-    }
+    close_device();
     if (audio_subsystem) {
       SDL_QuitSubSystem(SDL_INIT_AUDIO);
       audio_subsystem = false;
     }
+    lost_device = false;
   }
 };
 
-SdlSpeaker::SdlSpeaker() : impl_(std::make_unique<Impl>()) {}
+SdlSpeaker::SdlSpeaker(int volume, bool mute) : impl_(std::make_unique<Impl>()) {
+  impl_->amplitude = speaker_amplitude(kFullAmplitude, volume, mute);
+}
 
 SdlSpeaker::~SdlSpeaker() {
   stop();
@@ -210,24 +172,70 @@ void SdlSpeaker::start(SoundTickSink& sink, std::function<void()> after_tick) {
   impl_->sink = &sink;
   impl_->after_tick = std::move(after_tick);
   if (impl_->open_device()) return;
-  impl_->run_silently(SDL_GetError());
+  const std::string why = SDL_GetError();
+  // Without a device at the start there is nothing to wait for: no sound subsystem either.
+  impl_->close();
+  impl_->run_silently(why.c_str());
 }
 
 void SdlSpeaker::stop() {
   impl_->close();
+  impl_->sink = nullptr;
+}
+
+bool SdlSpeaker::started() const {
+  return impl_->sink != nullptr;
 }
 
 void SdlSpeaker::device_removed(std::uint32_t device) {
   if (impl_->device == 0 || impl_->device != device) return;
+  impl_->lost_device = true;
   impl_->run_silently("the sound device went away");
 }
 
+void SdlSpeaker::device_added() {
+  Impl& s = *impl_;
+  if (s.sink == nullptr || s.device != 0 || !s.lost_device) return;
+  s.timer.reset();  // no tick from the timer once the device may tick
+  if (s.open_device()) {
+    s.lost_device = false;
+    return;
+  }
+  s.timer.emplace(*s.sink, s.after_tick);
+}
+
 void SdlSpeaker::nudge() {
-  if (impl_->timer) impl_->timer->nudge();
+  Impl& s = *impl_;
+  if (s.timer) s.timer->nudge();
+  if (s.device != 0 && s.resting && s.sink->active()) s.wake();
+}
+
+std::optional<std::chrono::milliseconds> SdlSpeaker::rest_when_idle() {
+  Impl& s = *impl_;
+  if (s.device == 0 || s.resting) return std::nullopt;
+  const Clock::time_point now = Clock::now();
+  if (s.sink->active() || s.bell_sounding.load(std::memory_order_relaxed)) s.busy_at = now;
+  const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - s.busy_at);
+  if (idle >= kRestAfter) {
+    s.rest();
+    return std::nullopt;
+  }
+  return kRestAfter - idle;
+}
+
+void SdlSpeaker::bell() {
+  Impl& s = *impl_;
+  if (s.device == 0) return;
+  s.bells_rung.fetch_add(1, std::memory_order_relaxed);
+  s.wake();
 }
 
 bool SdlSpeaker::audible() const {
   return impl_->device != 0;
+}
+
+std::uint32_t SdlSpeaker::device() const {
+  return impl_->device;
 }
 
 }  // namespace vornak

@@ -29,12 +29,29 @@ class SampleTickClock {
     return ticks;
   }
 
+  // Moves on `samples` samples at once; returns the ticks that fell due before them, as
+  // that many calls of ticks_before_sample() would.
+  std::int64_t advance(std::int64_t samples) {
+    if (samples <= 0) return 0;
+    // The last sample needs the most ticks before it: enough that the next tick lies ahead.
+    const std::int64_t need = (samples - 1) * kTimerHz - until_tick_;
+    const std::int64_t ticks = need >= 0 ? need / tick_length_ + 1 : 0;
+    until_tick_ += ticks * tick_length_ - samples * kTimerHz;
+    return ticks;
+  }
+
  private:
   // Time is counted in units of 1 / (rate * 1,193,180) s: a sample lasts 1,193,180 units,
   // a tick 2048 * rate units.
   std::int64_t tick_length_;
   std::int64_t until_tick_;  // from the next sample to the next tick
 };
+
+// The speaker's level: `volume` per cent (0 to 100) of `full`; nothing when muted.
+constexpr int speaker_amplitude(int full, int volume, bool mute) {
+  if (mute) return 0;
+  return full * std::clamp(volume, 0, 100) / 100;
+}
 
 // The speaker's square wave, the timer's divided clock: for a pitch f it repeats every
 // floor(1,193,180 / f) timer cycles, high for the first (longer) half. Each sample is the

@@ -1,0 +1,31 @@
+// What the X11 desktop does for the window, asked of the X server where SDL does not say.
+// On other video drivers these give SDL's own behaviour.
+#pragma once
+
+#include <SDL.h>
+
+namespace vornak::x11_desktop {
+
+// Keeps X errors about a window that is gone (destroyed from outside) from ending the
+// program in Xlib's default handler; other errors go where they went before. Called before
+// SDL opens the display: SDL chains its own handler to the one it finds and puts that one
+// back before it closes its connections, whose last errors then still come here.
+void guard_against_vanished_windows();
+
+// Lets the X server's window events through to the host (SDL_SYSWMEVENT), so that it sees
+// its window destroyed. Called once SDL has chosen its video driver.
+void watch_for_destruction();
+
+// True when the event says the X server destroyed `window`.
+bool is_destruction_of(const SDL_Event& event, SDL_Window* window);
+
+// The window's place on the screen and its size, as the X server has them; false on other
+// drivers.
+bool window_geometry(SDL_Window* window, int& x, int& y, int& width, int& height);
+
+// True when a window manager switches windows to full screen for us (EWMH
+// _NET_WM_STATE_FULLSCREEN); false on a bare X server, where the window must cover the
+// screen by itself.
+bool manager_does_full_screen(SDL_Window* window);
+
+}  // namespace vornak::x11_desktop

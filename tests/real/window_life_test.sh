@@ -1,0 +1,114 @@
+#!/usr/bin/env bash
+# The real window and speaker through what happens around them, on an X server of its own:
+# - the window carries the project's icon (data/vornak.svg as the build renders it);
+# - destroyed from outside, during the title and at the prompt, the window ends the program
+#   as closing it does: status 0;
+# - a refused key at a prompt rings the bell through the sound device, a short 896 Hz tone
+#   in the recording, and nothing is written to the terminal vornak was started from;
+# - the sound device goes away in the middle of the title's jingle (SDL's disk driver stops
+#   when the file may grow no more): the timer takes the ticks over, the program says so in
+#   one line and reaches the main menu when the replay says it does.
+#
+#   bash window_life_test.sh <vornak> <vornak-replay>
+set -uo pipefail
+
+# shellcheck source=../../tools/real_window_common.sh
+source "$(dirname "$0")/../../tools/real_window_common.sh"
+real_window_setup rsvg-convert script -- "$@"
+"${CXX:-c++}" -std=c++20 -O2 -o audio_decode "$here/audio_decode.cpp" || fail "cannot build audio_decode"
+own_x_server 1280x1024 || fail "no X server"
+
+printf 'q\n' > keys.txt
+"$replay" --keys keys.txt --transcript transcript.txt > /dev/null
+menu_tick=$(awk 'NR == 1 { print $1 }' transcript.txt)
+[[ -n "$menu_tick" ]] || fail "no prompt in the replay's transcript"
+
+launch() { # NAME [VAR=VALUE...]: sets pid and win
+  local name=$1
+  shift
+  mkdir -p "$name"
+  (cd "$name" && exec env "$@" "$vornak" > out.txt 2> err.txt) &
+  pid=$!
+  pids+=("$pid")
+  win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
+  [[ -n "$win" ]] || fail "$name: no window"
+}
+# Waits up to $1 seconds for vornak to end; sets status (empty if it did not).
+ended() {
+  status=
+  for _ in $(seq $(($1 * 10))); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$pid" 2> /dev/null && return 1
+  wait "$pid"
+  status=$?
+}
+at_prompt() { # NAME: until the trace says the main menu waits
+  for _ in $(seq 300); do
+    [[ -s "$1/trace.txt" ]] && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+echo "--- the icon"
+launch icon SDL_AUDIODRIVER=dummy
+rsvg-convert -w 64 -h 64 -o icon.png "$here/../../data/vornak.svg"
+check "the window's icon is the project's" ./window_pixels icon "$win" icon.png
+kill -TERM "$pid"
+ended 10
+
+echo "--- destroyed from outside"
+for when in title prompt; do
+  launch "destroyed-$when" SDL_AUDIODRIVER=dummy VORNAK_TRACE=trace.txt
+  if [[ $when == title ]]; then sleep 1.5; else at_prompt "destroyed-$when"; fi
+  xdotool windowclose "$win"
+  ended 5
+  check "destroyed during the $when: ended with status ${status:-none}" test "${status:-x}" == 0
+done
+
+echo "--- the bell"
+mkdir -p bell
+# A terminal of its own, as when started from one: whatever vornak writes to it is kept.
+(cd bell && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/bell/audio.raw" \
+  VORNAK_TRACE="$work/bell/trace.txt" script -qfec "$vornak" terminal.txt > /dev/null 2>&1) &
+pid=$!
+pids+=("$pid")
+at_prompt bell || fail "bell: no prompt"
+win=$(xdotool search --name '^Devor Vornak$' | head -1)
+sleep 2.5  # the sound device rests by now; the bell wakes it
+xdotool windowfocus --sync "$win"
+xdotool key Up  # no key of this prompt: the bell
+sleep 0.6
+xdotool type --delay 60 q
+xdotool key Return
+ended 10
+last=$(./audio_decode bell/audio.raw 48000 | awk '$1 == "tone" { t = $0 } END { print t }')
+read -r _ _ length hz <<< "$last"
+check "a refused key rang the bell: the last tone is $hz Hz for $length ticks" \
+  awk -v h="${hz:-0}" -v l="${length:-0}" 'BEGIN { exit !(h > 895 && h < 898 && l > 86 && l < 89) }'
+check "nothing was written to the terminal for it" \
+  test "$(tr -cd '\a' < bell/terminal.txt | wc -c)" -eq 0
+
+echo "--- the sound device goes away"
+# The disk driver's file may grow to 150 KiB: 1.6 s of sound, inside the title's first note.
+mkdir -p gone
+(cd gone && ulimit -f 150 && exec env SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE="$work/gone/audio.raw" \
+  VORNAK_TRACE="$work/gone/trace.txt" "$vornak" > out.txt 2> err.txt) &
+pid=$!
+pids+=("$pid")
+if at_prompt gone; then
+  tick=$(awk 'NR == 1 { print $1 }' gone/trace.txt)
+  check "the main menu at tick $tick, the replay's at $menu_tick" \
+    test "$tick" -ge $((menu_tick - 100)) -a "$tick" -le $((menu_tick + 600))
+else
+  check "the main menu came after the device went away" false
+fi
+check "one line says so: $(head -c 200 gone/err.txt)" \
+  test "$(grep -c 'the sound device went away' gone/err.txt)" -eq 1 -a "$(wc -l < gone/err.txt)" -eq 1
+kill -TERM "$pid"
+ended 10
+
+((failed == 0)) || fail "see above"
+echo "window life test passed"
