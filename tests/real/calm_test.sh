@@ -79,12 +79,14 @@ awk "BEGIN { exit !($calm_most < 0.5) }" || fail "the calm title showed a bright
 ((calm_backgrounds >= 3)) || fail "the calm background did not change ($calm_backgrounds colours)"
 echo "ok: the calm background took $calm_backgrounds dark colours"
 
-# The menu, black and white, keeps its white: only the background is ever darkened.
+# The menu, black and white, keeps its white: only the background is ever darkened. (Its
+# 200 rows are scaled smoothly between whole window rows, so greys come between.)
 /usr/bin/python3 - calm/menu.png << 'PY' || fail "the calm menu is not black and white"
 import sys
 from PIL import Image
 image = Image.open(sys.argv[1]).convert("RGB")
 colours = {colour for _, colour in image.getcolors(image.width * image.height)}
-sys.exit(0 if colours == {(0, 0, 0), (255, 255, 255)} else 1)
+greys = all(r == g == b for r, g, b in colours)
+sys.exit(0 if greys and {(0, 0, 0), (255, 255, 255)} <= colours else 1)
 PY
 echo "ok: the calm menu is black and white"
