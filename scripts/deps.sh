@@ -1,24 +1,57 @@
 #!/usr/bin/env bash
-# Installs the Debian packages vornak needs to build, test and run, when any is missing.
-# As root it runs apt-get; otherwise it prints the exact apt-get line and stops.
+# Installs the Debian packages vornak needs, when any is missing. As root it runs apt-get;
+# otherwise it prints the exact apt-get line and stops.
+#   bash scripts/deps.sh [GROUP]...
+#     build   building and running vornak and vornak-replay (scripts/run.sh)
+#     web     building the web page (scripts/web.sh)
+#     package building the Debian package (scripts/package.sh)
+#     test    everything: the above and every tool the tests and benchmarks use (default)
 set -euo pipefail
 
-packages=(
-  g++ cmake ninja-build pkg-config python3 python3-pil procps util-linux
+build=(
+  g++ cmake ninja-build pkg-config
+  libsdl2-dev libpng-dev zlib1g-dev libspeechd-dev
+  console-setup-linux librsvg2-bin
+)
+web=(
+  g++ cmake ninja-build python3 console-setup-linux
+  emscripten
+)
+package=(
+  "${build[@]}"
+  build-essential debhelper dpkg-dev
+)
+test=(
+  "${build[@]}" "${web[@]}" "${package[@]}"
+  python3-pil procps util-linux
   clang libclang-rt-14-dev
-  libsdl2-dev libpng-dev zlib1g-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
-  console-setup-linux
   xvfb xauth xdotool xclip x11-utils x11-apps imagemagick faketime strace
-  desktop-file-utils mandoc groff-base
-  build-essential debhelper dpkg-dev lintian appstream librsvg2-bin
   openbox libxtst-dev
-  # The web page: its compiler (scripts/web.sh) and the browser its tests run in.
-  emscripten chromium chromium-driver python3-websocket
+  desktop-file-utils mandoc groff-base lintian appstream
+  speech-dispatcher
+  # The browser the web page's tests run in, and their driver.
+  chromium chromium-driver python3-websocket
 )
 
+groups=("$@")
+[[ ${#groups[@]} -eq 0 ]] && groups=(test)
+packages=()
+for group in "${groups[@]}"; do
+  case $group in
+    build) packages+=("${build[@]}") ;;
+    web) packages+=("${web[@]}") ;;
+    package) packages+=("${package[@]}") ;;
+    test) packages+=("${test[@]}") ;;
+    *)
+      echo "deps.sh: no group '$group' (build, web, package or test)" >&2
+      exit 2
+      ;;
+  esac
+done
+
 missing=()
-for p in "${packages[@]}"; do
+for p in $(printf '%s\n' "${packages[@]}" | sort -u); do
   status=$(dpkg-query -W -f='${db:Status-Status}' "$p" 2>/dev/null || true)
   [[ "$status" == "installed" ]] || missing+=("$p")
 done

@@ -9,7 +9,7 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=$(mkdir -p "${1:-$root/build/package}" && cd "${1:-$root/build/package}" && pwd)
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" package
 
 version=$(dpkg-parsechangelog -l "$root/debian/changelog" -S Version)
 source="$out/source/vornak-$version"

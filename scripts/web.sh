@@ -9,7 +9,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNAK_WEB_BUILD_DIR:-$root/build-web}
 
-bash "$root/scripts/deps.sh"
+bash "$root/scripts/deps.sh" web
 # emscripten's tools run on node and need Debian's node modules (acorn) whichever node is
 # first on PATH; its own frozen cache must be used as it is.
 export NODE_PATH=/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}
