@@ -77,4 +77,30 @@ std::optional<std::uint8_t> unicode_to_cp437(char32_t ch) {
   return std::nullopt;
 }
 
+std::optional<std::uint8_t> typed_code(char32_t ch) {
+  if (ch < 0x20 || ch == 0x7F) return std::nullopt;
+  auto code = unicode_to_cp437(ch);
+  if (!code || *code < 0x20 || *code == 0x7F) return std::nullopt;
+  return code;
+}
+
+std::string utf8_from_cp437(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (char byte : text) {
+    const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(byte));
+    if (c < 0x80) {
+      out += static_cast<char>(c);
+    } else if (c < 0x800) {
+      out += static_cast<char>(0xC0 | (c >> 6));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+      out += static_cast<char>(0xE0 | (c >> 12));
+      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
 }  // namespace vornak

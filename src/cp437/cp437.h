@@ -3,6 +3,8 @@
 
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 
 namespace vornak {
 
@@ -11,5 +13,12 @@ namespace vornak {
 char32_t cp437_to_unicode(std::uint8_t code);
 // The code page 437 code of a Unicode character, if it has one.
 std::optional<std::uint8_t> unicode_to_cp437(char32_t ch);
+
+// The code page 437 byte a typed character types. Codes below 32 and 127 are left out: the
+// line editor reads them as control keys, so typing ☺ must not act as Ctrl+A.
+std::optional<std::uint8_t> typed_code(char32_t ch);
+
+// Code page 437 text as UTF-8, each byte the character it shows.
+std::string utf8_from_cp437(std::string_view text);
 
 }  // namespace vornak

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cp437/cp437.h"
 #include "flow/program_end.h"
 #include "host/common/key_script.h"
 #include "host/sim/sim_host.h"

@@ -35,27 +35,7 @@ std::vector<std::string> lines_worth_saying(std::string_view text) {
   return lines;
 }
 
-void append_utf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | (c >> 6));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (c >> 12));
-    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 }  // namespace
-
-std::string utf8_from_cp437(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) append_utf8(out, cp437_to_unicode(static_cast<std::uint8_t>(c)));
-  return out;
-}
 
 std::string SpokenText::at_input_wait(const InputWait& wait) {
   std::vector<std::string> said = lines_worth_saying(wait.printed);

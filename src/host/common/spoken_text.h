@@ -28,7 +28,4 @@ class SpokenText {
   std::vector<std::string> last_list_;
 };
 
-// Code page 437 text as UTF-8.
-std::string utf8_from_cp437(std::string_view text);
-
 }  // namespace vornak

@@ -15,7 +15,6 @@ namespace vornak {
 
 namespace {
 
-constexpr Cycles kBlinkCycles = kTimerHz * 27 / 100;  // the cursor's half period, 0.27 s
 constexpr Cycles kBusyPresentCycles = kTimerHz / 60;  // one display refresh
 constexpr int kLongestWaitMs = 10'000;                // SDL's timeout; the loop goes on after it
 constexpr int kSoundCheckMs = 2;                      // see sound_recently_active()
@@ -161,27 +160,10 @@ void SdlHost::toggle_full_screen() {
   if (options_.changed) options_.changed(options_);
 }
 
-bool SdlHost::cursor_visible(const Frame& frame, Cycles t) {
-  const CursorOverlay& c = frame.cursor;
-  if (c.shape == CursorShape::None) return false;
-  const CursorOverlay& b = blink_cursor_;
-  if (c.shape != b.shape || c.x != b.x || c.y != b.y || frame.version != blink_version_) {
-    blink_cursor_ = c;
-    blink_version_ = frame.version;
-    blink_start_ = t;
-  }
-  return ((t - blink_start_) / kBlinkCycles) % 2 == 0;
-}
-
-Cycles SdlHost::next_blink(const Frame& frame, Cycles t) const {
-  if (frame.cursor.shape == CursorShape::None) return kForever;
-  return blink_start_ + ((t - blink_start_) / kBlinkCycles + 1) * kBlinkCycles;
-}
-
 void SdlHost::present(const Frame& frame, Cycles t) {
   take_screenshot(frame);
   if (!screen_) return;
-  screen_->show(options_.calm ? calm_frame(frame) : frame, cursor_visible(frame, t));
+  screen_->show(options_.calm ? calm_frame(frame) : frame, blink_.visible(frame, t));
   // The sound device opens once the first picture is up: opening it can take a while.
   if (unstarted_sound_ != nullptr) {
     SoundTickSink& sink = *unstarted_sound_;
@@ -198,7 +180,7 @@ void SdlHost::wait(const Frame& frame, Cycles deadline) {
   while (!closed_ && !keys_.has_events()) {
     const Cycles t = now();
     if (t >= deadline) break;
-    const Cycles until = std::min({deadline, next_blink(frame, t), session_.next_time()});
+    const Cycles until = std::min({deadline, blink_.next_change(frame, t), session_.next_time()});
     int timeout = milliseconds_until(until - t);
     if (sound_recently_active()) timeout = std::min(timeout, kSoundCheckMs);
     if (const auto rest = speaker_.rest_when_idle()) {

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/common/cursor_blink.h"
 #include "host/common/spoken_text.h"
 #include "host/host.h"
 #include "host/posix/posix_files.h"
@@ -62,8 +63,6 @@ class SdlHost final : public Host {
   void take_screenshot(const Frame& frame);
   void toggle_full_screen();
   void present(const Frame& frame, Cycles t);
-  bool cursor_visible(const Frame& frame, Cycles t);
-  Cycles next_blink(const Frame& frame, Cycles t) const;
   // True while the player may have changed state since the program last looked.
   bool sound_recently_active() const;
   void on_sound_tick();
@@ -79,10 +78,7 @@ class SdlHost final : public Host {
   Cycles last_busy_present_ = 0;
   bool screenshot_wanted_ = false;
 
-  // The cursor blinks from the moment it last moved or the picture last changed.
-  Cycles blink_start_ = 0;
-  CursorOverlay blink_cursor_{};
-  std::uint64_t blink_version_ = 0;
+  CursorBlink blink_;
 
   PosixFiles files_;
   SdlSession session_;

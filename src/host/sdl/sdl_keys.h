@@ -263,15 +263,6 @@ inline std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& 
   return at + length;
 }
 
-// The code page 437 byte a typed character types. Codes below 32 and 127 are left out:
-// the line editor reads them as control keys, so typing ☺ must not act as Ctrl+A.
-inline std::optional<std::uint8_t> typed_code(char32_t ch) {
-  if (ch < 0x20 || ch == 0x7F) return std::nullopt;
-  auto code = unicode_to_cp437(ch);
-  if (!code || *code < 0x20 || *code == 0x7F) return std::nullopt;
-  return code;
-}
-
 // Pairs key-downs with the text that follows them and queues the program's key events.
 // Feed it the events of one SDL pump in order, then call end_of_batch().
 class KeyTranslator {

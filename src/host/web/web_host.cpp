@@ -12,27 +12,7 @@ namespace vornak {
 
 namespace {
 
-constexpr Cycles kBlinkCycles = kTimerHz * 27 / 100;  // the cursor's half period, 0.27 s
 constexpr Cycles kBusyPresentCycles = kTimerHz / 60;  // one display refresh
-
-// Code page 437 text as UTF-8, for the page's strings.
-std::string utf8_from_cp437(std::string_view text) {
-  std::string out;
-  for (char byte : text) {
-    const char32_t c = cp437_to_unicode(static_cast<std::uint8_t>(byte));
-    if (c < 0x80) {
-      out += static_cast<char>(c);
-    } else if (c < 0x800) {
-      out += static_cast<char>(0xC0 | (c >> 6));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-      out += static_cast<char>(0xE0 | (c >> 12));
-      out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-  }
-  return out;
-}
 
 }  // namespace
 
@@ -44,25 +24,8 @@ TimeOfDay WebHost::time_of_day() {
   return web_page::time_of_day();
 }
 
-bool WebHost::cursor_visible(const Frame& frame, Cycles t) {
-  const CursorOverlay& c = frame.cursor;
-  if (c.shape == CursorShape::None) return false;
-  const CursorOverlay& b = blink_cursor_;
-  if (c.shape != b.shape || c.x != b.x || c.y != b.y || frame.version != blink_version_) {
-    blink_cursor_ = c;
-    blink_version_ = frame.version;
-    blink_start_ = t;
-  }
-  return ((t - blink_start_) / kBlinkCycles) % 2 == 0;
-}
-
-Cycles WebHost::next_blink(const Frame& frame, Cycles t) const {
-  if (frame.cursor.shape == CursorShape::None) return kForever;
-  return blink_start_ + ((t - blink_start_) / kBlinkCycles + 1) * kBlinkCycles;
-}
-
 void WebHost::present(const Frame& frame, Cycles t) {
-  screen_.show(frame, cursor_visible(frame, t));
+  screen_.show(frame, blink_.visible(frame, t));
 }
 
 void WebHost::wait(const Frame& frame, Cycles deadline) {
@@ -71,7 +34,7 @@ void WebHost::wait(const Frame& frame, Cycles deadline) {
   while (!web_page::has_key()) {
     const Cycles t = now();
     if (t >= deadline) break;
-    Cycles until = std::min(deadline, next_blink(frame, t));
+    Cycles until = std::min(deadline, blink_.next_change(frame, t));
     // While music plays the program follows the player tick by tick.
     if (speaker_.playing()) until = std::min(until, (t / kSoundTickCycles + 1) * kSoundTickCycles);
     web_page::wait_for_event(milliseconds_until(until - t));

@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/common/cursor_blink.h"
 #include "host/host.h"
 #include "host/posix/posix_files.h"
 #include "host/web/web_screen.h"
@@ -36,18 +37,13 @@ class WebHost final : public Host, private SoundEntryListener {
  private:
   void entry_started(const SoundEntry& entry) override;
   void present(const Frame& frame, Cycles t);
-  bool cursor_visible(const Frame& frame, Cycles t);
-  Cycles next_blink(const Frame& frame, Cycles t) const;
 
   WebScreen screen_;
   WebSpeaker speaker_;
   PosixFiles files_;
   Cycles last_busy_present_ = 0;
 
-  // The cursor blinks from the moment it last moved or the picture last changed.
-  Cycles blink_start_ = 0;
-  CursorOverlay blink_cursor_{};
-  std::uint64_t blink_version_ = 0;
+  CursorBlink blink_;
 };
 
 }  // namespace vornak

@@ -34,15 +34,6 @@ struct KeyDown {
   friend bool operator==(const KeyDown&, const KeyDown&) = default;
 };
 
-// The code page 437 byte a typed character types. Codes below 32 and 127 are left out:
-// the line editor reads them as control keys, so typing ☺ must not act as Ctrl+A.
-inline std::optional<std::uint8_t> typed_code(char32_t ch) {
-  if (ch < 0x20 || ch == 0x7F) return std::nullopt;
-  auto code = unicode_to_cp437(ch);
-  if (!code || *code < 0x20 || *code == 0x7F) return std::nullopt;
-  return code;
-}
-
 namespace detail {
 
 inline KeyDown program_key(Key k, std::uint8_t character = 0) {
