@@ -8,7 +8,7 @@
 #   $here $tools      tests/real and tools
 #   $work             a fresh directory, the current one, removed on exit
 #   ./window_pixels   built from tests/real/window_pixels.cpp
-# and on exit kills every vornak whose pid is in $pids and the X servers of own_x_server.
+# and on exit kills everything the test started, its X servers (tools/x_server.sh) last.
 # It also gives check (a step that may fail without ending the test) and frozen_vornak.
 # With --frozen-clock it skips (status 77) a sanitizer build, which cannot run the faked
 # clock.
@@ -47,20 +47,13 @@ real_window_setup() {
   for tool in Xvfb xdotool xwininfo "${CXX:-c++}" "${needed[@]}"; do
     command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
   done
-  # shellcheck source=own_x_server.sh
-  source "$tools/own_x_server.sh"
+  # shellcheck source=x_server.sh
+  source "$tools/x_server.sh"
   work=$(mktemp -d)
-  trap real_window_cleanup EXIT
+  at_exit 'rm -rf "$work"'
   cd "$work" || exit 1
   "${CXX:-c++}" -std=c++20 -O2 -o window_pixels "$here/window_pixels.cpp" -lX11 -lpng ||
     fail "cannot build window_pixels"
-}
-
-real_window_cleanup() {
-  local p
-  for p in "${pids[@]}"; do kill -KILL "$p" 2> /dev/null; done
-  stop_x_servers
-  rm -rf "$work"
 }
 
 # `frozen_vornak DIR`: vornak in DIR with the wall clock standing still at noon (the

@@ -6,12 +6,18 @@
 #     starts Xvfb on a display number the server takes for itself (-displayfd: no race
 #     with servers starting beside it), with an authorization cookie of its own, and
 #     exports DISPLAY and XAUTHORITY for it. Call it from the script's own shell, not from
-#     a subshell: the server is told to end when the process that started it goes.
+#     a subshell: the server is told to end when the process that started it goes. A
+#     script may start several, one after another; DISPLAY names the latest.
+#   x_window_manager
+#     starts openbox on DISPLAY and waits until it manages the screen.
+#   x_servers_stop
+#     stops every server started so far (their clients end with them).
 #   at_exit COMMAND
 #     runs COMMAND (a string for eval) when the script ends, however it ends.
 #
-# Sourcing it sets the EXIT, HUP, INT and TERM traps of the shell that sources it (a
-# subshell will do). When the script ends, the
+# Sourcing it gives the script a HOME (and XDG_CONFIG_HOME, XDG_PICTURES_DIR) of its own,
+# and sets the EXIT, HUP, INT and TERM traps of the shell that sources it (a subshell will
+# do). When the script ends, the
 # commands given to at_exit run (last given first), then every process the script started
 # that is still there is killed, then the server is stopped; a program on that display that
 # got away from the script ends with it, since an X client ends when its server goes.
@@ -19,8 +25,13 @@
 # goes, and takes its clients with it.
 
 x_server_cleanups=()
-x_server_pid=
-x_server_dir=
+x_server_pids=()
+x_server_dirs=()
+# A home of the script's own, so that vornak neither reads nor writes the settings and the
+# screenshots of whoever runs the tests, nor those of the tests running beside it.
+x_server_home=$(mktemp -d)
+export HOME=$x_server_home XDG_CONFIG_HOME=$x_server_home/.config
+export XDG_PICTURES_DIR=$x_server_home/Pictures
 x_server_shell=$BASHPID  # the shell that sourced this file, whose traps these are
 
 at_exit() {
@@ -38,25 +49,35 @@ x_server_descendants() {
   done
 }
 
+x_servers_stop() {
+  local pid i
+  for pid in "${x_server_pids[@]}"; do
+    kill -TERM "$pid" 2> /dev/null || continue
+    for ((i = 0; i < 100; i++)); do
+      kill -0 "$pid" 2> /dev/null || break
+      sleep 0.05
+    done
+    kill -KILL "$pid" 2> /dev/null
+  done
+  local dir
+  for dir in "${x_server_dirs[@]}"; do rm -rf "$dir"; done
+  x_server_pids=()
+  x_server_dirs=()
+}
+
 x_server_end() {
   local status=$? i
   trap - EXIT HUP INT TERM
   set +e  # whatever fails here, all of it runs and the script keeps its status
   for ((i = ${#x_server_cleanups[@]} - 1; i >= 0; i--)); do eval "${x_server_cleanups[i]}"; done
   local left
-  # (The command substitution's own shell is one of them; the server goes last.)
-  left=$(x_server_descendants "$x_server_shell" "$BASHPID" "$x_server_pid")
+  # (The command substitution's own shell is one of them; the servers go last.)
+  left=$(x_server_descendants "$x_server_shell" "$BASHPID" "${x_server_pids[@]}")
   disown -a  # (no word from the shell about the jobs killed here)
   # shellcheck disable=SC2086
   [[ -z "$left" ]] || kill -KILL $left 2> /dev/null
-  if [[ -n "$x_server_pid" ]] && kill -TERM "$x_server_pid" 2> /dev/null; then
-    for ((i = 0; i < 100; i++)); do
-      kill -0 "$x_server_pid" 2> /dev/null || break
-      sleep 0.05
-    done
-    kill -KILL "$x_server_pid" 2> /dev/null
-  fi
-  [[ -z "$x_server_dir" ]] || rm -rf "$x_server_dir"
+  x_servers_stop
+  rm -rf "$x_server_home"
   exit "$status"
 }
 trap x_server_end EXIT
@@ -73,23 +94,40 @@ x_server_start() {
       exit 1
     }
   done
-  x_server_dir=$(mktemp -d)
-  local cookie display
+  local dir cookie display
+  dir=$(mktemp -d)
+  x_server_dirs+=("$dir")
   cookie=$(mcookie)
   # The server takes every cookie of its file, whatever display the entry names.
-  xauth -q -f "$x_server_dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2> /dev/null
-  mkfifo "$x_server_dir/display"
-  setpriv --pdeathsig TERM Xvfb -displayfd 3 -auth "$x_server_dir/auth" -nolisten tcp \
-    -screen 0 "$screen" "$@" 3> "$x_server_dir/display" > "$x_server_dir/log" 2>&1 < /dev/null &
-  x_server_pid=$!
+  xauth -q -f "$dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2> /dev/null
+  mkfifo "$dir/display"
+  setpriv --pdeathsig TERM Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp \
+    -screen 0 "$screen" "$@" 3> "$dir/display" > "$dir/log" 2>&1 < /dev/null &
+  x_server_pids+=($!)
   # Not a job of the script's, so that a plain `wait` there waits for its own jobs only.
-  disown "$x_server_pid"
+  disown "$!"
   # The server writes its display number once it takes connections, or ends without one.
-  read -r -t 30 display < "$x_server_dir/display" || display=
+  read -r -t 30 display < "$dir/display" || display=
   if [[ -z "$display" ]]; then
-    echo "FAIL: Xvfb did not start: $(tail -n 5 "$x_server_dir/log")" >&2
+    echo "FAIL: Xvfb did not start: $(tail -n 5 "$dir/log")" >&2
     exit 1
   fi
-  xauth -q -f "$x_server_dir/auth" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie"
-  export DISPLAY=":$display" XAUTHORITY="$x_server_dir/auth"
+  xauth -q -f "$dir/auth" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie"
+  export DISPLAY=":$display" XAUTHORITY="$dir/auth"
+}
+
+x_window_manager() {
+  command -v openbox > /dev/null || {
+    echo "FAIL: openbox is needed for a managed X server (scripts/deps.sh)" >&2
+    exit 1
+  }
+  openbox > /dev/null 2>&1 &
+  # Up once it names itself on the root window.
+  local i
+  for ((i = 0; i < 200; i++)); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2> /dev/null | grep -q 'window id' && return 0
+    sleep 0.05
+  done
+  echo "FAIL: openbox did not start on $DISPLAY" >&2
+  exit 1
 }

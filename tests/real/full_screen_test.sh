@@ -59,12 +59,12 @@ finish() {
   check "still running: none of these keys reached the program" kill -0 "$pid"
   kill -TERM "$pid"
   wait "$pid" 2> /dev/null
-  stop_x_servers
+  x_servers_stop
 }
 
 echo "--- no window manager"
 part=bare manager=
-own_x_server 1920x1080 || fail "no X server"
+x_server_start 1920x1080x24
 start
 xdotool windowmove --sync "$win" 100 50
 normal=$(geometry)
@@ -82,7 +82,8 @@ finish
 
 echo "--- openbox"
 part=openbox manager=openbox
-own_x_server 1920x1080 openbox || fail "no X server with openbox"
+x_server_start 1920x1080x24
+x_window_manager
 start
 normal=$(geometry)
 check "the window at its default size" test "${normal% * *}" == "1328 1008"

@@ -38,7 +38,7 @@ screen() {
   local name=$1 size=$2 expected=$3 resize=${4:-} whole=--whole win status=0
   [[ -n "$resize" ]] && whole=
   echo "--- $name: a ${size} screen, the window ${resize:-at its default size}"
-  own_x_server "$size" || return 1
+  x_server_start "${size}x24"
   frozen_vornak "$name"
   win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
   [[ -n "$win" ]] || { echo "FAIL: $name: no window"; return 1; }
@@ -79,7 +79,7 @@ screen() {
   step "the ball with its answer" shots/0003.png $whole --cursor $(cursor 3)
   kill -KILL "${pids[-1]}" 2> /dev/null
   wait "${pids[-1]}" 2> /dev/null
-  stop_x_servers
+  x_servers_stop
   return $status
 }
 

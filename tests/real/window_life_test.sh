@@ -16,7 +16,7 @@ set -uo pipefail
 source "$(dirname "$0")/../../tools/real_window_common.sh"
 real_window_setup rsvg-convert script -- "$@"
 "${CXX:-c++}" -std=c++20 -O2 -o audio_decode "$here/audio_decode.cpp" || fail "cannot build audio_decode"
-own_x_server 1280x1024 || fail "no X server"
+x_server_start 1280x1024x24
 
 printf 'q\n' > keys.txt
 "$replay" --keys keys.txt --transcript transcript.txt > /dev/null
