@@ -3,6 +3,7 @@
 #include <libspeechd.h>
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
@@ -17,12 +18,15 @@ namespace vornak {
 struct SpeechdVoice::Queue {
   std::atomic<State> state{State::Connecting};
   std::mutex mutex;
-  std::condition_variable wake;
+  std::condition_variable wake;  // a text was queued, or the voice is going
+  std::condition_variable sent;  // a text was handed to the server
   std::deque<std::string> texts;
   bool stopping = false;
 };
 
 namespace {
+
+constexpr std::chrono::milliseconds kLastWords{500};
 
 // The library's message, whose parts come on lines of their own, as one line.
 std::string one_line(const char* message) {
@@ -47,10 +51,14 @@ SpeechdVoice::SpeechdVoice() : queue_(std::make_shared<Queue>()) {
 }
 
 SpeechdVoice::~SpeechdVoice() {
-  {
-    std::lock_guard lock(queue_->mutex);
-    queue_->stopping = true;
+  std::unique_lock lock(queue_->mutex);
+  // What is queued (the last line typed, say) is handed to the server if that takes no
+  // longer than a moment; a server that stopped answering holds nothing up beyond it.
+  if (queue_->state == State::Speaking) {
+    queue_->sent.wait_for(lock, kLastWords, [this] { return queue_->texts.empty(); });
   }
+  queue_->stopping = true;
+  lock.unlock();
   queue_->wake.notify_one();
 }
 
@@ -90,6 +98,7 @@ void SpeechdVoice::speak(const std::shared_ptr<Queue>& queue) {
     // the next one.
     const bool said = spd_say(connection, SPD_MESSAGE, text.c_str()) >= 0;
     lock.lock();
+    queue->sent.notify_all();
     if (!said) {
       std::fprintf(stderr, "vornak: speech-dispatcher stopped taking text; speech is off\n");
       spd_close(connection);
