@@ -65,6 +65,8 @@ def shot(win):
 def changed_box(a, b):
     return ImageChops.difference(a, b).getbbox()
 
+seen = []  # what each look saw, for the message when no prompt came
+
 def at_prompt(win):
     # At a prompt only the cursor blinks: what changes fits in one text cell. The shots
     # come at uneven intervals, so that slow ones cannot keep missing the blink.
@@ -74,7 +76,9 @@ def at_prompt(win):
         time.sleep(0.04 * (1 + i % 3))
         box = changed_box(first, shot(win))
         if box:
+            seen.append('%dx%d changed %s' % (width, height, box))
             return box[2] - box[0] <= width // 80 + 2 and box[3] - box[1] <= height // 25 + 2
+    seen.append('%dx%d unchanged' % (width, height))
     return False
 
 command, win = sys.argv[1], sys.argv[2]
@@ -87,6 +91,7 @@ try:
         while time.time() < deadline:
             if at_prompt(win):
                 sys.exit(0)
+        sys.exit('no prompt in %s s; the last looks saw: %s' % (sys.argv[3], '; '.join(seen[-4:])))
     elif command == 'changed':  # changed WIN SECONDS: until the picture changes
         first = shot(win)
         while time.time() < deadline:
@@ -122,7 +127,9 @@ await_audio() {
 launch() {
   local name=$1
   shift
-  env --default-signal=INT,TERM "$@" setsid "$vornak" > "$name.out" 2> "$name.err" < /dev/null &
+  # Each window at its final size from the start, so that none covers another on its way.
+  env --default-signal=INT,TERM "$@" setsid "$vornak" --window 664x504 > "$name.out" \
+    2> "$name.err" < /dev/null &
   pid=$!
   echo "$pid" >> sessions
   win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
@@ -260,14 +267,14 @@ signal_during_backdrop() { # NAME SIGNAL: the discs of the main menu, then its 1
 
 signal_at_prompt() { # NAME SIGNAL
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   kill -"$2" "$pid"
   ended_cleanly "$1" "SIG$2 at the prompt"
 }
 
 signal_during_closing_tune() { # NAME SIGNAL
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   type_into "$win" x
   if ! await_audio "$1.raw" 30 '$1 >= 4 && $2 == "tone" && $3 >= 20'; then
     echo "FAIL: $1: the closing tune never sounded" >> "results/$1"
@@ -289,14 +296,14 @@ close_during_jingle() {
 
 close_at_prompt() {
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   /usr/bin/python3 watch.py close "$win"
   ended_cleanly "$1" "closing the window at the prompt"
 }
 
 destroyed_at_prompt() { # the window destroyed from outside: not a close, but no hang either
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   xdotool windowclose "$win"
   finish "$1" "the window was destroyed" 5 || return
   check "$1" "status $status (not ended by a signal) after the window was destroyed" \
@@ -321,7 +328,7 @@ sleep 20
 EOF
   chmod +x slow_interpreter
   start "$name" COMSPEC="$work/slow_interpreter" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 || { echo "FAIL: $name: no prompt" >> "results/$name"; return; }
+  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$name" || { echo "FAIL: $name: no prompt" >> "results/$name"; return; }
   type_into "$win" x
   local end=$((SECONDS + 40))
   while [[ ! -s "$name.interpreter" ]] && ((SECONDS < end)); do sleep 0.2; done

@@ -44,43 +44,16 @@ std::string one_line(const char* message) {
   return line;
 }
 
-}  // namespace
-
-SpeechdVoice::SpeechdVoice() : queue_(std::make_shared<Queue>()) {
-  std::thread([queue = queue_] { speak(queue); }).detach();
-}
-
-SpeechdVoice::~SpeechdVoice() {
-  std::unique_lock lock(queue_->mutex);
-  // What is queued (the last line typed, say) is handed to the server if that takes no
-  // longer than a moment; a server that stopped answering holds nothing up beyond it.
-  if (queue_->state == State::Speaking) {
-    queue_->sent.wait_for(lock, kLastWords, [this] { return queue_->texts.empty(); });
-  }
-  queue_->stopping = true;
-  lock.unlock();
-  queue_->wake.notify_one();
-}
-
-SpeechdVoice::State SpeechdVoice::state() const {
-  return queue_->state.load();
-}
-
-void SpeechdVoice::say(std::string text) {
-  if (text.empty()) return;
-  {
-    std::lock_guard lock(queue_->mutex);
-    queue_->texts.push_back(std::move(text));
-  }
-  queue_->wake.notify_one();
-}
-
-void SpeechdVoice::speak(const std::shared_ptr<Queue>& queue) {
-  char* error = nullptr;
-  // The address comes from SPEECHD_ADDRESS or the user's default; the server is started
-  // if it is not running and may be.
-  SPDConnection* connection =
-      spd_open2("vornak", "main", nullptr, SPD_MODE_SINGLE, nullptr, 1, &error);
+// The speaking thread's whole life: connect to the address (none: `error` says why), then
+// say each text queued until told to stop. Frees both.
+void speak(const std::shared_ptr<SpeechdVoice::Queue>& queue, SPDConnectionAddress* address,
+           char* error) {
+  using State = SpeechdVoice::State;
+  // The server is started if it is not running and may be.
+  SPDConnection* connection = address == nullptr ? nullptr
+                                                 : spd_open2("vornak", "main", nullptr,
+                                                             SPD_MODE_SINGLE, address, 1, &error);
+  if (address != nullptr) SPDConnectionAddress__free(address);
   if (connection == nullptr) {
     std::fprintf(stderr, "vornak: no speech: %s\n", one_line(error).c_str());
     std::free(error);
@@ -108,6 +81,41 @@ void SpeechdVoice::speak(const std::shared_ptr<Queue>& queue) {
   }
   lock.unlock();
   if (connection != nullptr) spd_close(connection);
+}
+
+}  // namespace
+
+SpeechdVoice::SpeechdVoice() : queue_(std::make_shared<Queue>()) {
+  // Where the server is (SPEECHD_ADDRESS or the user's default) is settled now, so that it
+  // is the environment at start that counts, whenever the thread gets to it.
+  char* error = nullptr;
+  SPDConnectionAddress* address = spd_get_default_address(&error);
+  std::thread([queue = queue_, address, error] { speak(queue, address, error); }).detach();
+}
+
+SpeechdVoice::~SpeechdVoice() {
+  std::unique_lock lock(queue_->mutex);
+  // What is queued (the last line typed, say) is handed to the server if that takes no
+  // longer than a moment; a server that stopped answering holds nothing up beyond it.
+  if (queue_->state == State::Speaking) {
+    queue_->sent.wait_for(lock, kLastWords, [this] { return queue_->texts.empty(); });
+  }
+  queue_->stopping = true;
+  lock.unlock();
+  queue_->wake.notify_one();
+}
+
+SpeechdVoice::State SpeechdVoice::state() const {
+  return queue_->state.load();
+}
+
+void SpeechdVoice::say(std::string text) {
+  if (text.empty()) return;
+  {
+    std::lock_guard lock(queue_->mutex);
+    queue_->texts.push_back(std::move(text));
+  }
+  queue_->wake.notify_one();
 }
 
 }  // namespace vornak

@@ -25,11 +25,10 @@ class SpeechdVoice {
   enum class State : std::uint8_t { Connecting, Speaking, Silent };
   State state() const;
 
- private:
+  // What the voice shares with its speaking thread (defined with the thread's code).
   struct Queue;
-  // The speaking thread's whole life: connect, then say each text queued until told to stop.
-  static void speak(const std::shared_ptr<Queue>& queue);
 
+ private:
   std::shared_ptr<Queue> queue_;  // shared with the speaking thread, which may outlive us
 };
 
