@@ -29,6 +29,9 @@ done
 
 # Each installed program's answer to these arguments holds the text after the bar.
 program_answers=(
+  "vornak --version|vornak $version"
+  "vornak --help|--fullscreen"
+  "vornak-replay --version|vornak-replay $version"
   "vornak-replay --help|--keys FILE"
 )
 

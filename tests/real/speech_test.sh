@@ -43,7 +43,7 @@ AddVoice "en" "MALE1" "plain"
 GenericLanguage "en" "english" "utf-8"
 CONF
 /usr/bin/speech-dispatcher -s -t 0 -C "$work/conf" -m /usr/lib/speech-dispatcher-modules \
-  -S "$work/speech.socket" -L "$work" > server.out 2>&1 &
+  -S "$work/speech.socket" -L "$work" -P "$work/speech.pid" > server.out 2>&1 &
 for _ in $(seq 400); do
   [[ -S speech.socket ]] && break
   sleep 0.05

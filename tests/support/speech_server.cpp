@@ -38,9 +38,12 @@ SpeechServer::SpeechServer() : socket_(dir_ / "socket"), said_(dir_ / "said.txt"
                       "GenericLanguage \"en\" \"english\" \"utf-8\"\n");
   if (!installed()) return;
   const std::string conf = (dir_ / "conf").string(), socket = socket_.string(),
-                    logs = dir_.path().string();
-  const char* argv[] = {kServer,  "-s", "-t",           "0",  "-C",         conf.c_str(), "-m",
-                        kModules, "-S", socket.c_str(), "-L", logs.c_str(), nullptr};
+                    logs = dir_.path().string(), pid = (dir_ / "pid").string();
+  // A pid file of its own: the default one is shared by every server of the user, and a
+  // second server started beside this one (another test) could not lock it.
+  const char* argv[] = {kServer,      "-s",         "-t",     "0",         "-C",
+                        conf.c_str(), "-m",         kModules, "-S",        socket.c_str(),
+                        "-L",         logs.c_str(), "-P",     pid.c_str(), nullptr};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, (dir_ / "server.out").c_str(),
