@@ -11,7 +11,7 @@ namespace vornak {
 namespace {
 
 constexpr std::array kOptions = {
-    OptionSpec{"fullscreen", "", "start in full screen (Alt+Enter switches)",
+    OptionSpec{"fullscreen", "", "start in full screen (Alt+Enter or F11 switches)",
                [](std::string_view, SdlHostOptions& o) { o.full_screen = true; }},
     OptionSpec{"window", "WxH", "the window's size in pixels, such as 1280x960",
                [](std::string_view v, SdlHostOptions& o) {
@@ -23,7 +23,7 @@ constexpr std::array kOptions = {
                  o.scale = number_value(v, 1, kLargestScale);
                  o.window.reset();
                }},
-    OptionSpec{"scaling", "MODE", "sharp, integer or nearest: how the picture fills the window",
+    OptionSpec{"scaling", "MODE", "how the picture fills the window: sharp, integer, nearest",
                [](std::string_view v, SdlHostOptions& o) { o.scaling = scaling_value(v); }},
     OptionSpec{"volume", "N", "the speaker's loudness in per cent (0 to 100)",
                [](std::string_view v, SdlHostOptions& o) { o.volume = number_value(v, 0, 100); }},
@@ -33,7 +33,7 @@ constexpr std::array kOptions = {
                [](std::string_view v, SdlHostOptions& o) { o.record = std::string(v); }},
     OptionSpec{"play", "FILE", "type a key script in the window, with its timing",
                [](std::string_view v, SdlHostOptions& o) { o.play = std::string(v); }},
-    OptionSpec{"speak", "", "speak the prompts, the text and the lines typed (speech-dispatcher)",
+    OptionSpec{"speak", "", "speak prompts, text and typed lines (speech-dispatcher)",
                [](std::string_view, SdlHostOptions& o) { o.speak = true; }},
     OptionSpec{"calm", "", "a dark background instead of the title's flashing one",
                [](std::string_view, SdlHostOptions& o) { o.calm = true; }},
@@ -149,10 +149,10 @@ std::string help_text() {
       "Warning: the title flashes the whole picture, from white to black about twice a\n"
       "second for three seconds; --calm shows it on a dark background.\n"
       "\n"
-      "Keys besides the program's own: Alt+Enter switches full screen; PrintScreen or\n"
-      "Alt+S saves the picture in $XDG_PICTURES_DIR/vornak (else ~/Pictures/vornak);\n"
-      "Ctrl+Shift+V types the clipboard and the middle mouse button the selection,\n"
-      "each line break an Enter.\n";
+      "Keys besides the program's own: Alt+Enter or F11 switches full screen;\n"
+      "PrintScreen or Alt+S saves the picture in $XDG_PICTURES_DIR/vornak (else\n"
+      "~/Pictures/vornak); Ctrl+Shift+V types the clipboard and the middle mouse\n"
+      "button the selection, each line break an Enter.\n";
   return text;
 }
 

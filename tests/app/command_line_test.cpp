@@ -106,6 +106,11 @@ TEST(CommandLine, HelpListsEveryOptionOnce) {
   }
   EXPECT_NE(help.find("  --help "), std::string::npos);
   EXPECT_NE(help.find("  --version "), std::string::npos);
+  // It reads whole in an 80-column terminal.
+  std::size_t start = 0;
+  for (std::size_t end; (end = help.find('\n', start)) != std::string::npos; start = end + 1) {
+    EXPECT_LT(end - start, 80u) << help.substr(start, end - start);
+  }
 }
 
 TEST(CommandLine, BadOnesNameTheOptionAndTheValue) {
