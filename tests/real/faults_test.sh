@@ -187,18 +187,25 @@ prompt_ms=$(awk 'NR == 1 { printf "%d", $1 * 2048 * 1000 / 1193180 }' transcript
 
 # --- no sound device: runs, one line at most, the same timing -----------------------------
 silent() { # silent NAME DRIVER
-  local name=$1 t0 t1
+  local name=$1 t0 t1 trace=$work/$1.trace
   t0=$(date +%s%N)
-  launch "$name" SDL_AUDIODRIVER="$2" || return
-  if /usr/bin/python3 watch.py prompt "$win" 30; then
+  launch "$name" SDL_AUDIODRIVER="$2" VORNAK_TRACE="$trace" || return
+  # The program's own trace says when it waits at the prompt; the window must show it then.
+  local end=$((SECONDS + 30))
+  until [[ -s "$trace" ]] || ((SECONDS >= end)); do sleep 0.02; done
+  if [[ -s "$trace" ]]; then
     t1=$(date +%s%N)
     local ms=$(((t1 - t0) / 1000000))
-    # From the start to the prompt seen: the title's time, give or take how long the window
-    # took to come and the blink to show.
+    # From the start to the prompt: the title's time, give or take how long the window
+    # took to come.
     check "$name" "the main menu's prompt after $ms ms (virtual time: $prompt_ms ms)" \
       test $ms -ge $((prompt_ms - 500)) -a $ms -le $((prompt_ms + 3500))
+    local shown=0
+    /usr/bin/python3 watch.py prompt "$win" 10 > "$name.watch" 2>&1 || shown=$?
+    check "$name" "the window shows the prompt $(cat "$name.watch")" test "$shown" = 0
   else
-    echo "FAIL: $name: the main menu's prompt never came" >> "results/$name"
+    echo "FAIL: $name: the main menu's prompt never came (the program's trace is empty)" \
+      >> "results/$name"
   fi
   # Waiting at the prompt without sound costs next to nothing; a spinning loop would show
   # as most of a core.
