@@ -187,6 +187,8 @@ TEST_F(DiskSpeaker, RestsWhileIdleAndComesBackOnATickWithNothingLost) {
   std::optional<milliseconds> again;
   while ((again = speaker.rest_when_idle())) std::this_thread::sleep_for(*again);
   EXPECT_EQ(SDL_GetAudioDeviceStatus(speaker.device()), SDL_AUDIO_PAUSED);
+  // A buffer the audio thread had filled before the rest may still reach the file.
+  std::this_thread::sleep_for(milliseconds(150));
   const auto size = std::filesystem::file_size(dir / "audio.raw");
   std::this_thread::sleep_for(milliseconds(300));
   EXPECT_EQ(std::filesystem::file_size(dir / "audio.raw"), size);
