@@ -7,6 +7,7 @@ with /usr/bin/python3, which sees Debian's modules.
 
 import io
 import operator
+import re
 import subprocess
 
 from PIL import Image
@@ -64,13 +65,25 @@ class DumpFailed(Exception):
     """The window could not be dumped (it went away, say); the message says why."""
 
 
+def _other_window_went_away(window, error):
+    """Whether xwd failed on a window other than the one asked for: it looks at every window
+    of the screen, and one that another program closes meanwhile makes it give up."""
+    found = re.search(r'BadWindow.*?Resource id in failed request:\s*(0x[0-9a-fA-F]+)', error,
+                      re.S)
+    return bool(found) and int(found.group(1), 16) != int(str(window), 0)
+
+
 def dump_window(window):
     """The window as the X server shows it: xwd's dump, read by ImageMagick."""
     try:
-        xwd = subprocess.run(['xwd', '-id', str(window), '-silent'], capture_output=True,
-                             timeout=60)
+        for _ in range(5):
+            xwd = subprocess.run(['xwd', '-id', str(window), '-silent'], capture_output=True,
+                                 timeout=60)
+            error = xwd.stderr.decode(errors='replace').strip()
+            if xwd.returncode == 0 or not _other_window_went_away(window, error):
+                break
         if xwd.returncode != 0 or not xwd.stdout:
-            raise DumpFailed('xwd: %s' % xwd.stderr.decode(errors='replace').strip())
+            raise DumpFailed('xwd: %s' % error)
         ppm = subprocess.run(['convert', 'xwd:-', 'ppm:-'], input=xwd.stdout,
                              capture_output=True, timeout=60)
     except subprocess.TimeoutExpired as timeout:
