@@ -10,7 +10,4 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 exclude=()
 [[ -n "${VORNAK_SANITIZE_ALL:-}" ]] || exclude=(-E '^real\.faults_test$')
-# At least four at once, as in test.sh: the real-window tests mostly wait.
-jobs=$(nproc 2>/dev/null || echo 2)
-((jobs >= 4)) || jobs=4
-ctest --preset asan -j "$jobs" --timeout 600 "${exclude[@]}"
+ctest --preset asan -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 "${exclude[@]}"
