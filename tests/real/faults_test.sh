@@ -65,34 +65,13 @@ def shot(win):
 def changed_box(a, b):
     return ImageChops.difference(a, b).getbbox()
 
-seen = []  # what each look saw, for the message when no prompt came
-
-def at_prompt(win):
-    # At a prompt only the cursor blinks: what changes fits in one text cell. The shots
-    # come at uneven intervals, so that slow ones cannot keep missing the blink.
-    first = shot(win)
-    width, height = first.size
-    for i in range(10):
-        time.sleep(0.04 * (1 + i % 3))
-        box = changed_box(first, shot(win))
-        if box:
-            seen.append('%dx%d changed %s' % (width, height, box))
-            return box[2] - box[0] <= width // 80 + 2 and box[3] - box[1] <= height // 25 + 2
-    seen.append('%dx%d unchanged' % (width, height))
-    return False
-
 command, win = sys.argv[1], sys.argv[2]
 try:
     if command == 'close':
         close(win)
         sys.exit(0)
     deadline = time.time() + float(sys.argv[3])
-    if command == 'prompt':  # prompt WIN SECONDS: until the window shows a prompt
-        while time.time() < deadline:
-            if at_prompt(win):
-                sys.exit(0)
-        sys.exit('no prompt in %s s; the last looks saw: %s' % (sys.argv[3], '; '.join(seen[-4:])))
-    elif command == 'changed':  # changed WIN SECONDS: until the picture changes
+    if command == 'changed':  # changed WIN SECONDS: until the picture changes
         first = shot(win)
         while time.time() < deadline:
             time.sleep(0.05)
@@ -123,13 +102,13 @@ await_audio() {
 
 # launch NAME [VAR=VALUE...]: vornak in a session of its own with the default signal
 # dispositions (a background job would otherwise ignore SIGINT), its window moved to place
-# $slot (0 to 15) of the screen. Sets pid and win.
+# $slot (0 to 15) of the screen, writing its trace to NAME.trace. Sets pid and win.
 launch() {
   local name=$1
   shift
   # Each window at its final size from the start, so that none covers another on its way.
-  env --default-signal=INT,TERM "$@" setsid "$vornak" --window 664x504 > "$name.out" \
-    2> "$name.err" < /dev/null &
+  env --default-signal=INT,TERM "$@" VORNAK_TRACE="$work/$name.trace" \
+    setsid "$vornak" --window 664x504 > "$name.out" 2> "$name.err" < /dev/null &
   pid=$!
   echo "$pid" >> sessions
   win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
@@ -137,6 +116,15 @@ launch() {
   # One multiple of 640 x 480 with its band, whatever this large screen would give it.
   xdotool windowsize --sync "$win" 664 504
   xdotool windowmove --sync "$win" $((${slot:-0} % 4 * 960)) $((${slot:-0} / 4 * 720))
+}
+
+# await_prompt NAME SECONDS: until the program waits at its first prompt, as its own trace
+# tells. (The picture cannot tell it: the cursor blinks in the foreground colour, and where
+# one of the backdrop's white discs lies under it, its blink changes no pixel.)
+await_prompt() {
+  local end=$((SECONDS + $2))
+  until [[ -s "$work/$1.trace" ]] || ((SECONDS >= end)); do sleep 0.02; done
+  [[ -s "$work/$1.trace" ]]
 }
 
 # start NAME [VAR=VALUE...]: launch, recording the sound in NAME.raw.
@@ -187,25 +175,18 @@ prompt_ms=$(awk 'NR == 1 { printf "%d", $1 * 2048 * 1000 / 1193180 }' transcript
 
 # --- no sound device: runs, one line at most, the same timing -----------------------------
 silent() { # silent NAME DRIVER
-  local name=$1 t0 t1 trace=$work/$1.trace
+  local name=$1 t0 t1
   t0=$(date +%s%N)
-  launch "$name" SDL_AUDIODRIVER="$2" VORNAK_TRACE="$trace" || return
-  # The program's own trace says when it waits at the prompt; the window must show it then.
-  local end=$((SECONDS + 30))
-  until [[ -s "$trace" ]] || ((SECONDS >= end)); do sleep 0.02; done
-  if [[ -s "$trace" ]]; then
+  launch "$name" SDL_AUDIODRIVER="$2" || return
+  if await_prompt "$name" 30; then
     t1=$(date +%s%N)
     local ms=$(((t1 - t0) / 1000000))
     # From the start to the prompt: the title's time, give or take how long the window
     # took to come.
     check "$name" "the main menu's prompt after $ms ms (virtual time: $prompt_ms ms)" \
       test $ms -ge $((prompt_ms - 500)) -a $ms -le $((prompt_ms + 3500))
-    local shown=0
-    /usr/bin/python3 watch.py prompt "$win" 10 > "$name.watch" 2>&1 || shown=$?
-    check "$name" "the window shows the prompt $(cat "$name.watch")" test "$shown" = 0
   else
-    echo "FAIL: $name: the main menu's prompt never came (the program's trace is empty)" \
-      >> "results/$name"
+    echo "FAIL: $name: the main menu's prompt never came" >> "results/$name"
   fi
   # Waiting at the prompt without sound costs next to nothing; a spinning loop would show
   # as most of a core.
@@ -274,14 +255,14 @@ signal_during_backdrop() { # NAME SIGNAL: the discs of the main menu, then its 1
 
 signal_at_prompt() { # NAME SIGNAL
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  await_prompt "$1" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   kill -"$2" "$pid"
   ended_cleanly "$1" "SIG$2 at the prompt"
 }
 
 signal_during_closing_tune() { # NAME SIGNAL
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  await_prompt "$1" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   type_into "$win" x
   if ! await_audio "$1.raw" 30 '$1 >= 4 && $2 == "tone" && $3 >= 20'; then
     echo "FAIL: $1: the closing tune never sounded" >> "results/$1"
@@ -303,14 +284,14 @@ close_during_jingle() {
 
 close_at_prompt() {
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  await_prompt "$1" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   /usr/bin/python3 watch.py close "$win"
   ended_cleanly "$1" "closing the window at the prompt"
 }
 
 destroyed_at_prompt() { # the window destroyed from outside: not a close, but no hang either
   start "$1" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$1" || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
+  await_prompt "$1" 30 || { echo "FAIL: $1: no prompt" >> "results/$1"; return; }
   xdotool windowclose "$win"
   finish "$1" "the window was destroyed" 5 || return
   check "$1" "status $status (not ended by a signal) after the window was destroyed" \
@@ -335,7 +316,7 @@ sleep 20
 EOF
   chmod +x slow_interpreter
   start "$name" COMSPEC="$work/slow_interpreter" || return
-  /usr/bin/python3 watch.py prompt "$win" 30 2>> "results/$name" || { echo "FAIL: $name: no prompt" >> "results/$name"; return; }
+  await_prompt "$name" 30 || { echo "FAIL: $name: no prompt" >> "results/$name"; return; }
   type_into "$win" x
   local end=$((SECONDS + 40))
   while [[ ! -s "$name.interpreter" ]] && ((SECONDS < end)); do sleep 0.2; done

@@ -182,8 +182,16 @@ for i in $(seq 7); do
     fail "something other than the cursor changed: $d"
   blinked=$d
 done
-[[ -n "$blinked" ]] || fail "no blinking cursor at the prompt"
-echo "ok: the cursor blinks at the prompt (pixels, box: $blinked)"
+if [[ -n "$blinked" ]]; then
+  echo "ok: the cursor blinks at the prompt (pixels, box: $blinked)"
+else
+  # The cursor is drawn in the foreground colour: where one of the backdrop's white discs
+  # (placed by the time of day) lies under its rows, its blink changes no pixel.
+  under=$(/usr/bin/python3 picture.py colours blink1.ppm $((px + 41 * 8 * pw / 640 + 1)) \
+    $((py + (10 * 8 + 6) * ph / 200)) $((px + 42 * 8 * pw / 640 - 1)) $((py + 11 * 8 * ph / 200 - 1)))
+  [[ "$under" == ffffff ]] || fail "no blinking cursor at the prompt (under it: $under)"
+  echo "ok: no blink to see: a white disc of the backdrop lies under the cursor"
+fi
 
 # Alt+Enter switches to full screen and back (on this server without a window manager the
 # window covers the screen by itself), and it is no Enter for the prompt, which would end
