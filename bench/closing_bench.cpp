@@ -10,10 +10,10 @@
 #include <optional>
 
 #include "bench_ratio.h"
-#include "flow/screens.h"
 #include "host/sim/sim_host.h"
-#include "presentation/drawing.h"
-#include "presentation/rounding.h"
+#include "runtime/numbers/rounding.h"
+#include "runtime/screen/drawing.h"
+#include "screens/frame_screens.h"
 
 namespace vornak {
 namespace {

@@ -7,7 +7,7 @@
 #include <cstring>
 
 #include "bench_ratio.h"
-#include "presentation/drawing.h"
+#include "runtime/screen/drawing.h"
 
 namespace vornak {
 namespace {

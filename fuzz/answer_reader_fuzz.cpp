@@ -15,10 +15,10 @@
 
 #include "fuzz_check.h"
 #include "host/posix/posix_files.h"
-#include "responses/answer_reader.h"
-#include "responses/answers_file.h"
-#include "responses/file_problem.h"
 #include "scratch_directory.h"
+#include "screens/responses/answer_reader.h"
+#include "screens/responses/answers_file.h"
+#include "screens/responses/file_problem.h"
 
 namespace {
 

@@ -13,14 +13,14 @@
 #include <string>
 #include <string_view>
 
-#include "ball/answers.h"
 #include "fuzz_check.h"
 #include "host/posix/posix_files.h"
-#include "responses/answer_encoding.h"
-#include "responses/answer_reader.h"
-#include "responses/answers_file.h"
-#include "responses/file_problem.h"
+#include "program/answers.h"
 #include "scratch_directory.h"
+#include "screens/responses/answer_encoding.h"
+#include "screens/responses/answer_reader.h"
+#include "screens/responses/answers_file.h"
+#include "screens/responses/file_problem.h"
 
 namespace {
 

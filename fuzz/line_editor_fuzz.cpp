@@ -22,16 +22,16 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "host/host.h"
 #include "host/sim/sim_host.h"
 #include "line_editor_model.h"
-#include "presentation/console.h"
-#include "presentation/font.h"
-#include "presentation/line_editor.h"
-#include "presentation/line_input.h"
-#include "presentation/number_item.h"
-#include "presentation/run_failure.h"
-#include "presentation/text_item.h"
+#include "port/host.h"
+#include "runtime/console.h"
+#include "runtime/input/line_editor.h"
+#include "runtime/input/line_input.h"
+#include "runtime/input/number_item.h"
+#include "runtime/input/text_item.h"
+#include "runtime/run_failure.h"
+#include "runtime/screen/font.h"
 
 // Code the fuzzer should not steer by (clang's coverage only).
 #if defined(__clang__)

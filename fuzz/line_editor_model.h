@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak::fuzz {
 

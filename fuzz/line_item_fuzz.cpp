@@ -14,9 +14,9 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "presentation/float_text.h"
-#include "presentation/number_item.h"
-#include "presentation/text_item.h"
+#include "runtime/input/number_item.h"
+#include "runtime/input/text_item.h"
+#include "runtime/numbers/float_text.h"
 
 namespace {
 

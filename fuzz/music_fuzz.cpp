@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "fuzz_check.h"
-#include "host/host.h"
 #include "host/sim/sim_host.h"
 #include "music_model.h"
-#include "presentation/console.h"
-#include "presentation/music_settings.h"
-#include "presentation/run_failure.h"
-#include "presentation/sound.h"
-#include "presentation/sound_player.h"
+#include "port/host.h"
+#include "runtime/console.h"
+#include "runtime/run_failure.h"
+#include "runtime/sound/music_settings.h"
+#include "runtime/sound/sound.h"
+#include "runtime/sound/sound_player.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "presentation/music_settings.h"
-#include "presentation/sound_player.h"
+#include "runtime/sound/music_settings.h"
+#include "runtime/sound/sound_player.h"
 
 namespace vornak::fuzz {
 

@@ -16,9 +16,9 @@
 #include <string_view>
 
 #include "fuzz_check.h"
-#include "presentation/float_text.h"
-#include "presentation/number_form.h"
-#include "presentation/number_item.h"
+#include "runtime/input/number_item.h"
+#include "runtime/numbers/float_text.h"
+#include "runtime/numbers/number_form.h"
 
 namespace {
 

@@ -65,7 +65,7 @@ replay_dir=$results/replay
 mkdir -p "$replay_dir"
 cycles_to_s() { calc "$1 * 2048 / 1193180" 3; }
 replay_road() {  # NAME: writes "VIRTUAL_S WALL_MS SPEEDUP MAX_RSS_KB" to its figures
-  local keys=$root/bench/$1.keys dir=$replay_dir/$1
+  local keys=$root/tools/roads/${1#road_}.keys dir=$replay_dir/$1
   mkdir -p "$dir"
   (cd "$dir" && /usr/bin/time -f "%M" -o rss.txt "$build/vornak-replay" --keys "$keys" \
     --transcript transcript.txt --sound-log sound.txt >/dev/null 2>stderr.txt)
@@ -97,8 +97,8 @@ say "== window (about $(calc "$menu_seconds + 15" 0) s)"
 first_frame_ms="" map_ms="" idle_percent="" idle_wall="" menu_rss="" idle_threads=""
 if command -v Xvfb >/dev/null; then
   # A white root, as bench_window.sh needs, on an X server of its own.
-  if (source "$root/tools/x_server.sh" && x_server_start 1280x1024x24 -wr &&
-    bash "$root/tools/bench_window.sh" "$build" "$menu_seconds") >"$results/window.txt" \
+  if (source "$root/tests/real/support/x_server.sh" && x_server_start 1280x1024x24 -wr &&
+    bash "$root/bench/bench_window.sh" "$build" "$menu_seconds") >"$results/window.txt" \
     2>"$results/window.err"; then
     value() { awk -v n="$1" '$1 == n { print $2 }' "$results/window.txt"; }
     first_frame_ms=$(value first_frame_ms)
@@ -125,13 +125,13 @@ or_dash() { [[ -n "$1" ]] && echo "$1" || echo "—"; }
 menu_mb=$(mb "$menu_rss")
 classic_mb=$(mb "$classic_rss")
 exit_mb=$(mb "$exit_rss")
-# 7, 8: the quiet at a prompt and the response to a key (tools/bench_window_sound.sh, its
+# 7, 8: the quiet at a prompt and the response to a key (bench/bench_window_sound.sh, its
 # own X servers), and how long after the window is mapped its first picture shows.
 say "== quiet and keys (about $(calc "$menu_seconds + 25" 0) s)"
 window_sound_rows=$results/window_sound.md
 : >"$window_sound_rows"
 if command -v Xvfb >/dev/null && command -v openbox >/dev/null &&
-  bash "$root/tools/bench_window_sound.sh" "$build/vornak" "$build/bench/bench_key_latency" \
+  bash "$root/bench/bench_window_sound.sh" "$build/vornak" "$build/bench/bench_key_latency" \
     "$menu_seconds" >"$results/window_sound.txt" 2>"$results/window_sound.err"; then
   ws() { awk -v n="$1" '$1 == n { sub(/^[^ ]+ /, ""); print }' "$results/window_sound.txt"; }
   map_to_picture=""
@@ -172,12 +172,12 @@ table=$results/figures.md
   echo "| Peak RSS of vornak-replay, exit road | $exit_mb MiB | < 50 MiB | $(met "$exit_mb" "<" 50) |"
 } >"$table"
 
-# The web page in headless Chromium (tools/bench_web.py): its size, its start, its idle
+# The web page in headless Chromium (bench/bench_web.py): its size, its start, its idle
 # CPU and how early the speaker's changes reach the audio worklet.
 say "== web page (about 40 s)"
 web_results=$results/web.txt
 if bash "$root/scripts/web.sh" >"$results/web-build.txt" 2>&1 &&
-  /usr/bin/python3 "$root/tools/bench_web.py" "$root/build-web/site" "$repetitions" \
+  /usr/bin/python3 "$root/bench/bench_web.py" "$root/build-web/site" "$repetitions" \
     >"$web_results" 2>"$results/web.err"; then
   web() { awk -v n="$1" '$1 == n { print $2 }' "$web_results"; }
   kb() { calc "$1 / 1024" 1; }

@@ -11,9 +11,11 @@
 #include "app/command_line.h"
 #include "app/settings_store.h"
 #include "app/version.h"
-#include "flow/program_end.h"
 #include "host/common/key_script.h"
 #include "host/sdl/sdl_host.h"
+#include "program/program_end.h"
+#include "program/run_program.h"
+#include "screens/frame_screens.h"
 
 namespace {
 
@@ -86,5 +88,5 @@ int main(int argc, char** argv) {
     report(e.what());
     return kCannotStart;
   }
-  return run_program(*host);
+  return run_program(*host, TitleScreen);
 }

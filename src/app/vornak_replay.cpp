@@ -17,11 +17,13 @@
 #include <string_view>
 #include <vector>
 
-#include "flow/program_end.h"
+#include "app/version.h"
 #include "host/common/key_script.h"
 #include "host/common/png_writer.h"
 #include "host/sim/sim_host.h"
-#include "app/version.h"
+#include "program/program_end.h"
+#include "program/run_program.h"
+#include "screens/frame_screens.h"
 
 namespace {
 
@@ -207,7 +209,7 @@ int replay(const Options& options) {
     });
   }
 
-  int status = run_program(host);
+  int status = run_program(host, TitleScreen);
   if (const auto ran_out = host.script_ran_out()) {
     std::cerr << "vornak-replay: the key script ran out while the program waits for a key (tick "
               << *ran_out / kSoundTickCycles << ")\n";

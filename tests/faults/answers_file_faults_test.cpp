@@ -13,8 +13,8 @@
 #include <string>
 
 #include "host/posix/posix_files.h"
-#include "responses/answers_file.h"
-#include "responses/file_problem.h"
+#include "screens/responses/answers_file.h"
+#include "screens/responses/file_problem.h"
 #include "support/child_process.h"
 #include "support/own_answers.h"
 #include "support/png_reader.h"

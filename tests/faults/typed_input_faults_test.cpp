@@ -11,9 +11,11 @@
 #include <string>
 #include <string_view>
 
-#include "flow/program_end.h"
 #include "host/common/key_script.h"
 #include "host/sim/sim_host.h"
+#include "program/program_end.h"
+#include "program/run_program.h"
+#include "screens/frame_screens.h"
 #include "support/temp_dir.h"
 
 namespace vornak {
@@ -136,7 +138,7 @@ class MonkeyRun {
   MonkeyRun(const MonkeyRun&) = delete;
   MonkeyRun& operator=(const MonkeyRun&) = delete;
 
-  int run() { return run_program(sim_); }
+  int run() { return run_program(sim_, TitleScreen); }
   const std::set<std::string>& met() const { return met_; }
   int replies() const { return replies_; }
 

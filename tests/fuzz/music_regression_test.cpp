@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "presentation/music_settings.h"
-#include "presentation/run_failure.h"
-#include "presentation/sound.h"
+#include "runtime/run_failure.h"
+#include "runtime/sound/music_settings.h"
+#include "runtime/sound/sound.h"
 
 namespace vornak {
 namespace {

@@ -1,7 +1,7 @@
 // Number items the fuzzer found read wrongly.
 #include <gtest/gtest.h>
 
-#include "presentation/number_item.h"
+#include "runtime/input/number_item.h"
 
 namespace vornak {
 namespace {

@@ -9,8 +9,8 @@ set -euo pipefail
 
 vornak=$(realpath "$1")
 here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=../../tools/x_server.sh
-source "$here/../../tools/x_server.sh"
+# shellcheck source=support/x_server.sh
+source "$here/support/x_server.sh"
 command -v xdotool >/dev/null || { echo "audio_test: xdotool is missing" >&2; exit 1; }
 
 work=$(mktemp -d)

@@ -24,8 +24,8 @@ fail() {
 vornak=$(realpath "$1")
 replay=$(realpath "$2")
 here=$(cd "$(dirname "$0")" && pwd)
-tools=$(cd "$here/../../tools" && pwd)
-# shellcheck source=../../tools/x_server.sh
+tools=$(cd "$here/support" && pwd)
+# shellcheck source=support/x_server.sh
 source "$tools/x_server.sh"
 for tool in xdotool xwininfo xwd convert setsid pgrep flock "${CXX:-c++}"; do
   command -v "$tool" > /dev/null || fail "$tool is needed for this test"

@@ -1,11 +1,11 @@
 # shellcheck shell=bash
 # Sourced by the real-window tests that run side by side: a scratch folder, the current one,
-# and `start_x_server`, which starts an X server of the test's own (tools/x_server.sh) and
+# and `start_x_server`, which starts an X server of the test's own (tests/real/support/x_server.sh) and
 # sets DISPLAY. The folder, the server and every process the test started go when it ends,
 # however it ends.
 
-# shellcheck source=../../tools/x_server.sh
-source "$(dirname "${BASH_SOURCE[0]}")/../../tools/x_server.sh"
+# shellcheck source=support/x_server.sh
+source "$(dirname "${BASH_SOURCE[0]}")/support/x_server.sh"
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
 cd "$work" || exit 1

@@ -7,7 +7,7 @@
 # the mode's pixels, must equal the replay's shot exactly (the blinking cursor aside).
 #
 # The wall clock stands still at noon, so vornak seeds its random numbers as the replay's
-# --clock 12:00:00.00 does; the title is compared with tests/fixtures/flow/title.png, the
+# --clock 12:00:00.00 does; the title is compared with tests/fixtures/screens/title.png, the
 # simulated title at noon.
 #
 # The exit commands go to a stand-in interpreter that prints the first line it is given and
@@ -17,8 +17,8 @@
 #   bash road_test.sh <vornak> <vornak-replay>
 set -euo pipefail
 
-# shellcheck source-path=SCRIPTDIR source=../../tools/proof_road_common.sh
-source "$(dirname "$0")/../../tools/proof_road_common.sh"
+# shellcheck source-path=SCRIPTDIR source=support/proof_road_common.sh
+source "$(dirname "$0")/support/proof_road_common.sh"
 proof_road_setup "$@"
 
 # The time of day vornak starts at; the replay's --clock is the same.
@@ -59,7 +59,7 @@ frozen_clock "$stamp"
 started=$SECONDS
 SDL_AUDIODRIVER=dummy COMSPEC=$work/interpreter.sh PROOF_HOLD=3 PROOF_MARKER=$work/holding \
   timeout 280 /usr/bin/python3 "$tools/proof_road.py" --shots road --transcript road.txt --keys "$keys" \
-  --title "$tools/../tests/fixtures/flow/title.png" \
+  --title "$tools/../../fixtures/screens/title.png" \
   --closing closing/final.png --farewell road/final.png \
   --farewell-marker "$work/holding" "${options[@]}" --keep "$kept" \
   -- "${frozen[@]}" "$vornak" ||

@@ -15,15 +15,15 @@
 #   bash scaling_test.sh <vornak> <vornak-replay>
 set -uo pipefail
 
-# shellcheck source=../../tools/real_window_common.sh
-source "$(dirname "$0")/../../tools/real_window_common.sh"
+# shellcheck source=support/real_window_common.sh
+source "$(dirname "$0")/support/real_window_common.sh"
 real_window_setup --frozen-clock faketime -- "$@"
 
 # The road: the title, the main menu, B, one question.
 printf 'b\nis it going to rain\nq\n' > keys.txt
 "$replay" --keys keys.txt --clock 12:00:00.00 --shots shots --transcript transcript.txt > /dev/null
 [[ -f shots/0003.png ]] || fail "vornak-replay shot no ball"
-title=$here/../fixtures/flow/title.png
+title=$here/../fixtures/screens/title.png
 # The cursor's cell at each prompt: after the prompt's text and its "? ".
 cursor() { # N: "ROW COLUMN" of the cursor at the N-th prompt
   awk -v n="$1" 'NR == n { prompt = $0; sub(/^[^ ]+ [^ ]+ [^ ]+ /, "", prompt)

@@ -33,7 +33,7 @@ import sys
 import time
 
 sys.dont_write_bytecode = True
-TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..', 'tools')
+TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support')
 sys.path.insert(0, TOOLS)
 import proof_picture  # noqa: E402
 import proof_road  # noqa: E402

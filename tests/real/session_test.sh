@@ -118,7 +118,7 @@ echo "--- the screenshot"
 shots=("$XDG_PICTURES_DIR"/vornak/vornak-*.png)
 [[ ${#shots[@]} -eq 1 && -f "${shots[0]}" ]] || fail "not one screenshot: ${shots[*]}"
 [[ $(basename "${shots[0]}") =~ ^vornak-[0-9]{8}-[0-9]{6}\.png$ ]] || fail "named ${shots[0]}"
-/usr/bin/python3 - "$here/../../tools" "${shots[0]}" shots/0001.png << 'END' ||
+/usr/bin/python3 - "$here/support" "${shots[0]}" shots/0001.png << 'END' ||
 import sys
 sys.dont_write_bytecode = True
 sys.path.insert(0, sys.argv[1])

@@ -10,8 +10,8 @@
 #   bash speaker_road_test.sh <vornak> <vornak-replay>
 set -euo pipefail
 
-# shellcheck source-path=SCRIPTDIR source=../../tools/proof_road_common.sh
-source "$(dirname "$0")/../../tools/proof_road_common.sh"
+# shellcheck source-path=SCRIPTDIR source=support/proof_road_common.sh
+source "$(dirname "$0")/support/proof_road_common.sh"
 proof_road_setup "$@"
 
 # The time of day vornak starts at; the replay's --clock is the same.

@@ -12,8 +12,8 @@
 #   bash window_life_test.sh <vornak> <vornak-replay>
 set -uo pipefail
 
-# shellcheck source=../../tools/real_window_common.sh
-source "$(dirname "$0")/../../tools/real_window_common.sh"
+# shellcheck source=support/real_window_common.sh
+source "$(dirname "$0")/support/real_window_common.sh"
 real_window_setup rsvg-convert script -- "$@"
 "${CXX:-c++}" -std=c++20 -O2 -o audio_decode "$here/audio_decode.cpp" || fail "cannot build audio_decode"
 x_server_start 1280x1024x24

@@ -21,9 +21,9 @@ fail() {
 [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
 vornak=$(realpath "$1")
 replay=$(realpath "$2")
-tools=$(cd "$(dirname "$0")/../../tools" && pwd)
+tools=$(cd "$(dirname "$0")/support" && pwd)
 export VORNAK_TOOLS=$tools
-# shellcheck source=../../tools/x_server.sh
+# shellcheck source=support/x_server.sh
 source "$tools/x_server.sh"
 for tool in xdotool xwininfo xwd convert python3; do
   command -v "$tool" > /dev/null || fail "$tool is needed for this test"
@@ -72,7 +72,7 @@ elif command == 'diff':  # diff DUMP DUMP: "count x0 y0 x1 y1" of the pixels tha
 elif command == 'cells':
     # cells DUMP PNG ROW COLUMN COUNT ...: how many picture pixels of those text cells differ
     # between the PNG and the window, each read from the window pixel at the centre of its
-    # place in the 4:3 picture (tools/proof_picture.py's layout).
+    # place in the 4:3 picture (tests/real/support/proof_picture.py's layout).
     sys.dont_write_bytecode = True  # no __pycache__ in the source tree
     sys.path.insert(0, os.environ['VORNAK_TOOLS'])
     from proof_picture import picture_rectangle

@@ -11,9 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "flow/program_end.h"
 #include "host/common/key_script.h"
 #include "host/sim/sim_host.h"
+#include "program/program_end.h"
+#include "program/run_program.h"
+#include "screens/frame_screens.h"
 #include "support/child_process.h"
 #include "support/process_usage.h"
 #include "support/sim_run.h"
@@ -55,7 +57,7 @@ SoakRun soak(const std::string& script, std::string_view watched, std::size_t ex
       run.samples.push_back({host.now(), test::heap_in_use()});
     }
   });
-  run.status = run_program(host);
+  run.status = run_program(host, TitleScreen);
   run.script_lines_left = host.script_lines_left();
   return run;
 }

@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "presentation/display.h"
+#include "runtime/screen/display.h"
 
 namespace vornak::test {
 

@@ -12,7 +12,7 @@
 
 namespace vornak::test {
 
-// Where fixture `name` (a relative path such as "flow/main_menu.png") lives.
+// Where fixture `name` (a relative path such as "screens/main_menu.png") lives.
 std::filesystem::path fixture_path(std::string_view name);
 
 // Success when size, attributes and all sixteen colours agree; otherwise a description:

@@ -1,4 +1,6 @@
-// Running the real vornak-replay binary (or any program) in a scratch directory.
+// Running the real vornak-replay binary (or any program) in a scratch directory. Use it
+// when the binary itself is under test (its options, files and exit statuses); sim_run.h
+// runs the same program in process, faster.
 #pragma once
 
 #include <filesystem>

@@ -1,6 +1,6 @@
 #include "support/screen_checks.h"
 
-#include "presentation/font.h"
+#include "runtime/screen/font.h"
 #include "support/screen_text.h"
 
 namespace vornak::test {

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "presentation/font.h"
+#include "runtime/screen/font.h"
 
 namespace vornak::test {
 namespace {

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include "flow/program_end.h"
 #include "host/common/key_script.h"
+#include "program/program_end.h"
+#include "program/run_program.h"
+#include "screens/frame_screens.h"
 #include "support/temp_dir.h"
 
 namespace vornak::test {
@@ -34,7 +36,7 @@ SimRun run_sim(std::string_view script, SimOptions options) {
   if (options.directory) in_dir.emplace(*options.directory);
 
   SimRun run;
-  run.status = run_program(host);
+  run.status = run_program(host, TitleScreen);
   if (host.script_ran_out()) {
     run.status = 3;
     run.script_exhausted = true;

@@ -1,5 +1,6 @@
 // Running the whole program in-process on the simulated host, from a key script, and
-// finding the shots of a run by the prompts they were taken at.
+// finding the shots of a run by the prompts they were taken at. Use it for whole runs in
+// process; replay_runner.h when the real vornak-replay binary itself is under test.
 #pragma once
 
 #include <filesystem>

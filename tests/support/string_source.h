@@ -7,7 +7,7 @@
 #include <string>
 #include <utility>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak::test {
 

@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # The include check passes on the tree as it is, and fails, naming the line, on each kind of
-# include that would breach the wall between the core and the hosts.
+# include that would breach the layers of the core or the wall between the hosts.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../.." && pwd)
-check=$root/tools/check_includes.py
+check=$root/tools/check/check_includes.py
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -26,11 +26,16 @@ expect_refused() {
     echo "ok: $out"
   fi
 }
-expect_refused presentation/display.cpp '#include <unistd.h>'
-expect_refused flow/title.cpp '#include <SDL.h>'
-expect_refused responses/answers_file.cpp '#include <png.h>'
-expect_refused ball/ball.cpp '#include <fstream>'
-expect_refused custom/custom_menu.cpp '#include "host/sdl/sdl_host.h"'
-expect_refused host/sim/sim_host.cpp '#include "presentation/sound_player.h"'
-expect_refused host/sdl/sdl_host.cpp '#include "flow/program_end.h"'
+expect_refused runtime/screen/display.cpp '#include <unistd.h>'
+expect_refused screens/title.cpp '#include <SDL.h>'
+expect_refused screens/responses/answers_file.cpp '#include <png.h>'
+expect_refused screens/ball/ball.cpp '#include <fstream>'
+expect_refused screens/custom/custom_menu.cpp '#include "host/sdl/sdl_host.h"'
+expect_refused host/sim/sim_host.cpp '#include "runtime/sound/sound_player.h"'
+expect_refused host/sdl/sdl_host.cpp '#include "program/program_end.h"'
+expect_refused host/web/web_screen.cpp '#include "host/sdl/sdl_screen.h"'
+expect_refused host/sim/sim_host.cpp '#include "host/web/web_keys.h"'
+expect_refused runtime/console.cpp '#include "screens/frame_screens.h"'
+expect_refused runtime/sound/sound.cpp '#include "program/program_state.h"'
+expect_refused program/program_end.cpp '#include "screens/ball/ball_screens.h"'
 exit $((failures > 0))

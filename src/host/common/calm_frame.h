@@ -4,7 +4,7 @@
 // to black. Everything else, and every timing, stays as it is.
 #pragma once
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

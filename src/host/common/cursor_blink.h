@@ -2,7 +2,7 @@
 // or the picture last changed, as a hardware cursor blinks.
 #pragma once
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

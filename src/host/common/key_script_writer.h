@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <optional>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

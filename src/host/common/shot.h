@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

@@ -1,7 +1,7 @@
 // The time of day a clock shows some timer cycles after it showed `start`.
 #pragma once
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

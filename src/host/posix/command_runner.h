@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

@@ -1,7 +1,7 @@
 // System error numbers as the program's own few kinds of file fault.
 #pragma once
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string_view>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

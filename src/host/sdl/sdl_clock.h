@@ -5,7 +5,7 @@
 #include <chrono>
 #include <cstdint>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

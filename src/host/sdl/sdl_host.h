@@ -9,7 +9,6 @@
 
 #include "host/common/cursor_blink.h"
 #include "host/common/spoken_text.h"
-#include "host/host.h"
 #include "host/posix/posix_files.h"
 #include "host/sdl/sdl_clock.h"
 #include "host/sdl/sdl_keys.h"
@@ -18,6 +17,7 @@
 #include "host/sdl/sdl_session.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/speech/speechd_voice.h"
+#include "port/host.h"
 
 namespace vornak {
 

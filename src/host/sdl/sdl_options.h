@@ -2,24 +2,13 @@
 // command line's on top. The defaults are the program as it always was.
 #pragma once
 
-#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <optional>
 
+#include "host/common/picture/scaling.h"
+
 namespace vornak {
-
-// How the 4:3 picture is scaled to the window.
-enum class Scaling : std::uint8_t {
-  Sharp,    // whole factors where they fit, else the largest whole factor then smoothly
-  Integer,  // whole factors only, black around
-  Nearest,  // nearest sampling to any size
-};
-
-struct WindowSize {
-  int width = 0, height = 0;
-  friend bool operator==(const WindowSize&, const WindowSize&) = default;
-};
 
 struct SdlHostOptions {
   bool full_screen = false;

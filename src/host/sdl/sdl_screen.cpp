@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/sdl/picture_changes.h"
+#include "host/common/picture/picture_changes.h"
 
 namespace vornak {
 

@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/host.h"
-#include "host/sdl/picture_layout.h"
-#include "host/sdl/picture_scaler.h"
+#include "host/common/picture/picture_layout.h"
+#include "host/common/picture/picture_scaler.h"
 #include "host/sdl/sdl_options.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/sdl_window.h"
+#include "port/host.h"
 
 namespace vornak {
 

@@ -9,8 +9,8 @@
 
 #include "host/common/script_feed.h"
 #include "host/common/session_recorder.h"
-#include "host/host.h"
 #include "host/sdl/sdl_keys.h"
+#include "port/host.h"
 
 namespace vornak {
 

@@ -7,9 +7,9 @@
 #include <cstdio>
 #include <cstring>
 
-#include "host/sdl/bell_tone.h"
+#include "host/common/speaker/bell_tone.h"
+#include "host/common/speaker/speaker_signal.h"
 #include "host/sdl/quiet_stderr.h"
-#include "host/sdl/speaker_signal.h"
 #include "host/sdl/tick_timer.h"
 
 namespace vornak {

@@ -10,7 +10,7 @@
 #include <memory>
 #include <optional>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

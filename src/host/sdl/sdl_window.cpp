@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "host/sdl/picture_layout.h"
+#include "host/common/picture/picture_layout.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/window_icon.h"
 #include "host/sdl/x11_desktop.h"

@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

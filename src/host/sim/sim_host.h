@@ -15,8 +15,8 @@
 #include "host/common/key_script.h"
 #include "host/common/script_feed.h"
 #include "host/common/shot.h"
-#include "host/host.h"
 #include "host/posix/posix_files.h"
+#include "port/host.h"
 
 namespace vornak {
 

@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

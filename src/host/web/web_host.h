@@ -8,10 +8,10 @@
 #include <string_view>
 
 #include "host/common/cursor_blink.h"
-#include "host/host.h"
 #include "host/posix/posix_files.h"
 #include "host/web/web_screen.h"
 #include "host/web/web_speaker.h"
+#include "port/host.h"
 
 namespace vornak {
 

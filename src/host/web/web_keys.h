@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "cp437/cp437.h"
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak::web_keys {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <string_view>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak::web_page {
 

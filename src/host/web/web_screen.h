@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "host/host.h"
-#include "host/sdl/sdl_picture.h"
+#include "host/common/picture/picture.h"
+#include "port/host.h"
 
 namespace vornak {
 

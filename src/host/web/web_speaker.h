@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "host/host.h"
+#include "port/host.h"
 
 namespace vornak {
 

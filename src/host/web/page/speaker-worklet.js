@@ -1,5 +1,5 @@
 // The tone speaker on the audio thread: the same square wave as the desktop's speaker
-// (src/host/sdl/speaker_signal.h), in the same exact integer steps. Each change of
+// (src/host/common/speaker/speaker_signal.h), in the same exact integer steps. Each change of
 // frequency arrives stamped with its sound tick and is applied at that tick's own sample,
 // counted from the frame at which tick 0 sounds, so note lengths are sample-exact.
 //

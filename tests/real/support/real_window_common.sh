@@ -1,0 +1,66 @@
+# shellcheck shell=bash
+# Shared set-up of the real-window tests that run on X servers of their own
+# (tests/real/scaling_test.sh, full_screen_test.sh, window_life_test.sh); sourced, not run.
+#
+# `real_window_setup [--frozen-clock] TOOL... -- <vornak> <vornak-replay>` checks the tools,
+# then sets
+#   $vornak $replay   absolute paths of the two programs
+#   $here $tools      tests/real and tools
+#   $work             a fresh directory, the current one, removed on exit
+#   ./window_pixels   built from tests/real/window_pixels.cpp
+# and on exit kills everything the test started, its X servers (tests/real/support/x_server.sh) last.
+# It also gives check (a step that may fail without ending the test) and frozen_vornak.
+# With --frozen-clock it skips (status 77) a sanitizer build, which cannot run the faked
+# clock.
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+pids=()
+failed=0
+
+# `check WHAT TEST...`: runs the test and says "ok" or "FAIL" with WHAT (after "$part: "
+# when $part is set); a failure sets failed=1 and the test goes on.
+check() {
+  local what=${part:+$part: }$1
+  shift
+  if "$@"; then echo "ok: $what"; else echo "FAIL: $what"; failed=1; fi
+}
+
+real_window_setup() {
+  local frozen= needed=()
+  [[ "${1:-}" == --frozen-clock ]] && frozen=yes && shift
+  while [[ $# -gt 0 && "$1" != -- ]]; do needed+=("$1") && shift; done
+  shift
+  [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+  if [[ -n "$frozen" && -n "${VORNAK_SANITIZED:-}" ]]; then
+    echo "skipped: the window runs under a faked clock, which a sanitizer build cannot take"
+    exit 77
+  fi
+  vornak=$(realpath "$1")
+  replay=$(realpath "$2")
+  here=$(cd "$(dirname "$0")" && pwd)
+  tools=$(cd "$here/support" && pwd)
+  local tool
+  for tool in Xvfb xdotool xwininfo "${CXX:-c++}" "${needed[@]}"; do
+    command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
+  done
+  # shellcheck source=x_server.sh
+  source "$tools/x_server.sh"
+  work=$(mktemp -d)
+  at_exit 'rm -rf "$work"'
+  cd "$work" || exit 1
+  "${CXX:-c++}" -std=c++20 -O2 -o window_pixels "$here/window_pixels.cpp" -lX11 -lpng ||
+    fail "cannot build window_pixels"
+}
+
+# `frozen_vornak DIR`: vornak in DIR with the wall clock standing still at noon (the
+# replay's --clock 12:00:00.00) and no sound card, in the background; adds it to $pids.
+frozen_vornak() {
+  mkdir -p "$1"
+  (cd "$1" && exec env TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 SDL_AUDIODRIVER=dummy \
+    faketime -f "2026-01-01 12:00:00" "$vornak" > out.txt 2> err.txt) &
+  pids+=($!)
+}
