@@ -103,4 +103,37 @@ std::string utf8_from_cp437(std::string_view text) {
   return out;
 }
 
+Utf8Character decode_utf8(std::string_view text, std::size_t at) {
+  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+  const unsigned char lead = byte(at);
+  int length = 0;
+  char32_t value = 0;
+  if (lead < 0x80) {
+    return {lead, at + 1, true};
+  } else if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2, value = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3, value = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4, value = lead & 0x07;
+  } else {
+    return {U'\uFFFD', at + 1, false};
+  }
+  if (at + static_cast<std::size_t>(length) > text.size()) {
+    return {U'\uFFFD', at + 1, false};
+  }
+  for (int i = 1; i < length; ++i) {
+    const unsigned char next = byte(at + static_cast<std::size_t>(i));
+    if ((next & 0xC0) != 0x80) {
+      return {U'\uFFFD', at + 1, false};
+    }
+    value = (value << 6) | (next & 0x3F);
+  }
+  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  const bool valid =
+      value >= kSmallest[length] && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
+  if (!valid) return {U'\uFFFD', at + static_cast<std::size_t>(length), false};
+  return {value, at + static_cast<std::size_t>(length), true};
+}
+
 }  // namespace vornak

@@ -1,6 +1,7 @@
-// The PC character set (code page 437) and Unicode.
+// The PC character set (code page 437), Unicode, and the UTF-8 that hosts receive.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -20,5 +21,16 @@ std::optional<std::uint8_t> typed_code(char32_t ch);
 
 // Code page 437 text as UTF-8, each byte the character it shows.
 std::string utf8_from_cp437(std::string_view text);
+
+// One character of UTF-8 text: its code point and where the next one starts. Bytes that are
+// no character give U+FFFD and `valid` false: a malformed sequence resumes at the next byte,
+// an overlong form or a surrogate after its whole length.
+struct Utf8Character {
+  char32_t code_point;
+  std::size_t next;
+  bool valid;
+};
+// Decodes the character at `at` (< text.size()).
+Utf8Character decode_utf8(std::string_view text, std::size_t at);
 
 }  // namespace vornak

@@ -225,44 +225,6 @@ inline KeyDownMeaning key_down_meaning(SDL_Keycode sym, std::uint16_t mod) {
   return meaning;
 }
 
-// Decodes UTF-8; a malformed sequence gives U+FFFD and resumes at the next byte.
-inline std::size_t decode_utf8(std::string_view text, std::size_t at, char32_t& out) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(at);
-  int length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    out = lead;
-    return at + 1;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07;
-  } else {
-    out = U'\uFFFD';
-    return at + 1;
-  }
-  if (at + length > text.size()) {
-    out = U'\uFFFD';
-    return at + 1;
-  }
-  for (int i = 1; i < length; ++i) {
-    const unsigned char next = byte(at + i);
-    if ((next & 0xC0) != 0x80) {
-      out = U'\uFFFD';
-      return at + 1;
-    }
-    value = (value << 6) | (next & 0x3F);
-  }
-  static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  const bool valid =
-      value >= kSmallest[length] && value <= 0x10FFFF && !(value >= 0xD800 && value <= 0xDFFF);
-  out = valid ? value : U'\uFFFD';
-  return at + length;
-}
-
 // Pairs key-downs with the text that follows them and queues the program's key events.
 // Feed it the events of one SDL pump in order, then call end_of_batch().
 class KeyTranslator {
@@ -295,8 +257,9 @@ class KeyTranslator {
       return;
     }
     if (pending_ && pending_->text == TextAfter::AltGr) {
-      char32_t first = 0;
-      const bool single = !utf8.empty() && decode_utf8(utf8, 0, first) == utf8.size();
+      const Utf8Character decoded = utf8.empty() ? Utf8Character{} : decode_utf8(utf8, 0);
+      const bool single = !utf8.empty() && decoded.next == utf8.size();
+      const char32_t first = decoded.code_point;
       const std::uint8_t letter = pending_->letter;
       if (single && first < 0x80 && upper(static_cast<char>(first)) == letter) {
         pending_.reset();
@@ -307,7 +270,8 @@ class KeyTranslator {
     pending_.reset();
     for (std::size_t at = 0; at < utf8.size();) {
       char32_t ch = 0;
-      at = decode_utf8(utf8, at, ch);
+      const Utf8Character decoded = decode_utf8(utf8, at);
+      ch = decoded.code_point, at = decoded.next;
       type(ch);
     }
   }
@@ -323,7 +287,8 @@ class KeyTranslator {
     }
     for (std::size_t at = 0; at < utf8.size();) {
       char32_t ch = 0;
-      at = decode_utf8(utf8, at, ch);
+      const Utf8Character decoded = decode_utf8(utf8, at);
+      ch = decoded.code_point, at = decoded.next;
       if (ch == U'\r' && at < utf8.size() && utf8[at] == '\n') ++at;
       if (ch == U'\r' || ch == U'\n') {
         events_.push_back({Key::Enter, 0});

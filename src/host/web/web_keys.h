@@ -49,27 +49,9 @@ inline KeyDown went_down() {
 // The one code point of `text`, decoded from UTF-8; none when it holds more or is malformed.
 inline std::optional<char32_t> single_character(std::string_view text) {
   if (text.empty()) return std::nullopt;
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  char32_t value = 0;
-  if (lead < 0x80) {
-    length = 1, value = lead;
-  } else if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2, value = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3, value = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4, value = lead & 0x07;
-  } else {
-    return std::nullopt;
-  }
-  if (text.size() != length) return std::nullopt;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return std::nullopt;
-    value = (value << 6) | (byte(i) & 0x3F);
-  }
-  return value;
+  const Utf8Character decoded = decode_utf8(text, 0);
+  if (!decoded.valid || decoded.next != text.size()) return std::nullopt;
+  return decoded.code_point;
 }
 
 inline bool is_modifier_key(std::string_view key) {

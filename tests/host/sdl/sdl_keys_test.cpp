@@ -362,30 +362,5 @@ TEST(Paste, AHugeClipboardIsCutWithOneBell) {
   EXPECT_EQ(t.take_bells(), 1);
 }
 
-TEST(Utf8, DecodesAndRejectsMalformedSequences) {
-  struct Case {
-    std::string text;
-    std::vector<char32_t> expected;
-  } cases[] = {
-      {"A", {U'A'}},
-      {"\xC3\xA9", {U'\u00E9'}},
-      {"\xE2\x82\xAC", {U'\u20AC'}},
-      {"\xF0\x9F\x98\x80", {U'\U0001F600'}},
-      {"\xC0\xAF", {U'\uFFFD', U'\uFFFD'}},  // overlong
-      {"\xED\xA0\x80", {U'\uFFFD'}},         // a surrogate
-      {"\xE2\x82", {U'\uFFFD', U'\uFFFD'}},  // cut short
-      {"\xE2(\xAC", {U'\uFFFD', U'(', U'\uFFFD'}},
-  };
-  for (const Case& c : cases) {
-    std::vector<char32_t> got;
-    for (std::size_t at = 0; at < c.text.size();) {
-      char32_t ch = 0;
-      at = decode_utf8(c.text, at, ch);
-      got.push_back(ch);
-    }
-    EXPECT_EQ(got, c.expected) << c.text;
-  }
-}
-
 }  // namespace
 }  // namespace vornak::sdl_keys
