@@ -15,7 +15,6 @@ namespace vornak {
 
 namespace {
 
-constexpr Cycles kBusyPresentCycles = kTimerHz / 60;  // one display refresh
 constexpr int kLongestWaitMs = 10'000;                // SDL's timeout; the loop goes on after it
 constexpr int kSoundCheckMs = 2;                      // see sound_recently_active()
 
@@ -199,8 +198,7 @@ void SdlHost::wait(const Frame& frame, Cycles deadline) {
 void SdlHost::present_while_busy(const Frame& frame) {
   speaker_.nudge();
   const Cycles t = now();
-  if (t - last_busy_present_ < kBusyPresentCycles) return;
-  last_busy_present_ = t;
+  if (!busy_present_.due(t)) return;
   handle_queued(nullptr);
   present(frame, t);
 }

@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/common/busy_present.h"
 #include "host/common/cursor_blink.h"
 #include "host/common/spoken_text.h"
 #include "host/posix/posix_files.h"
@@ -75,7 +76,7 @@ class SdlHost final : public Host {
   std::uint32_t wake_event_ = 0;
   bool closed_ = false;   // the user closed the window or sent SIGINT / SIGTERM
   bool resized_ = false;  // the user gave the window a new size, not yet told
-  Cycles last_busy_present_ = 0;
+  BusyPresentThrottle busy_present_;
   bool screenshot_wanted_ = false;
 
   CursorBlink blink_;

@@ -12,7 +12,6 @@ namespace vornak {
 
 namespace {
 
-constexpr Cycles kBusyPresentCycles = kTimerHz / 60;  // one display refresh
 
 }  // namespace
 
@@ -47,8 +46,7 @@ void WebHost::wait(const Frame& frame, Cycles deadline) {
 void WebHost::present_while_busy(const Frame& frame) {
   const Cycles t = now();
   speaker_.catch_up(t);
-  if (t - last_busy_present_ < kBusyPresentCycles) return;
-  last_busy_present_ = t;
+  if (!busy_present_.due(t)) return;
   present(frame, t);
   // The canvas shows only once the page has the thread back.
   web_page::yield_to_browser();

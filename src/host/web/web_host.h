@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/common/busy_present.h"
 #include "host/common/cursor_blink.h"
 #include "host/posix/posix_files.h"
 #include "host/web/web_screen.h"
@@ -41,7 +42,7 @@ class WebHost final : public Host, private SoundEntryListener {
   WebScreen screen_;
   WebSpeaker speaker_;
   PosixFiles files_;
-  Cycles last_busy_present_ = 0;
+  BusyPresentThrottle busy_present_;
 
   CursorBlink blink_;
 };
