@@ -4,14 +4,15 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "app/command_line.h"
 #include "app/settings_store.h"
 #include "app/version.h"
 #include "host/common/key_script.h"
+#include "host/common/script_file.h"
 #include "host/sdl/sdl_host.h"
 #include "program/program_end.h"
 #include "program/run_program.h"
@@ -22,30 +23,50 @@ namespace {
 using namespace vornak;
 
 constexpr int kCannotStart = 1;
+constexpr int kRecordingLost = 1;
 constexpr int kBadUsage = 2;
 
-// The files the session options name, checked before any window opens.
-void check_session_files(const SdlHostOptions& options) {
+// A session file that cannot be used: one line says which and why, with no hint at the
+// options, since they were right.
+struct FileRefused : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// The files the session options name, checked before any window opens. The script to play
+// is read here, once, and handed to the window as text.
+void check_session_files(SdlHostOptions& options) {
+  std::optional<FileIdentity> played;
   if (options.play) {
-    std::ifstream in(*options.play, std::ios::binary);
-    if (!in) throw UsageError("cannot read the key script '" + options.play->string() + "'");
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::string name = "'" + options.play->string() + "'";
+    ScriptFile script;
     try {
-      parse_key_script(text);
-    } catch (const ScriptError& error) {
-      throw UsageError("the key script '" + options.play->string() + "', " + error.what());
+      script = read_script_file(*options.play);
+    } catch (const ScriptFileError& error) {
+      if (!error.opened()) {
+        throw UsageError("cannot read the key script " + name + ": " + error.what());
+      }
+      throw FileRefused("the key script " + name + " " + error.what());
     }
+    try {
+      parse_key_script(script.text);
+    } catch (const ScriptError& error) {
+      throw UsageError("the key script " + name + ", " + error.what());
+    }
+    played = script.identity;
+    options.played_script = std::move(script.text);
   }
   if (options.record) {
+    const std::string name = "'" + options.record->string() + "'";
+    if (played && is_same_file(*options.record, *played)) {
+      throw FileRefused("the recording " + name + " would write over the key script played");
+    }
     // Opened for appending, so a file that is there is not emptied before the window opens;
     // one made only to try is taken away again.
     std::error_code error;
     const bool there = std::filesystem::exists(*options.record, error);
     const bool writable = std::ofstream(*options.record, std::ios::binary | std::ios::app).good();
     if (!there) std::filesystem::remove(*options.record, error);
-    if (!writable) {
-      throw UsageError("cannot write the recording '" + options.record->string() + "'");
-    }
+    if (!writable) throw UsageError("cannot write the recording " + name);
   }
 }
 
@@ -77,6 +98,9 @@ int main(int argc, char** argv) {
   } catch (const UsageError& error) {
     std::fprintf(stderr, "vornak: %s\nTry 'vornak --help'.\n", error.what());
     return kBadUsage;
+  } catch (const FileRefused& refused) {
+    report(refused.what());
+    return kBadUsage;
   }
   settings->started(options);
   options.changed = [&settings](const SdlHostOptions& now) { settings->changed(now); };
@@ -88,5 +112,7 @@ int main(int argc, char** argv) {
     report(e.what());
     return kCannotStart;
   }
-  return run_program(*host, TitleScreen);
+  const int status = run_program(*host, TitleScreen);
+  // The program's own end, but what the user asked to keep is not all there.
+  return host->recording_failed() ? kRecordingLost : status;
 }

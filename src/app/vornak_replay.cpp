@@ -2,24 +2,24 @@
 // recording what it shows and plays.
 #include <getopt.h>
 
+#include <algorithm>
 #include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "app/version.h"
+#include "host/common/checked_file.h"
 #include "host/common/key_script.h"
 #include "host/common/png_writer.h"
+#include "host/common/script_file.h"
 #include "host/sim/sim_host.h"
 #include "program/program_end.h"
 #include "program/run_program.h"
@@ -70,6 +70,11 @@ struct Options {
 };
 
 struct UsageError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+// A file that cannot be used as the options name it: one line, and nothing runs.
+struct FileRefused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
@@ -162,19 +167,14 @@ Options parse_options(int argc, char** argv) {
   }
 }
 
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) throw UsageError("cannot read the key script " + path.string());
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_lines(const std::filesystem::path& path, const std::vector<std::string>& lines,
-                 std::optional<std::string> last = std::nullopt) {
-  std::ofstream out(path, std::ios::binary);
-  for (const auto& line : lines) out << line << '\n';
-  if (last) out << *last << '\n';
-  out.flush();
-  if (!out) throw std::runtime_error("cannot write " + path.string());
+// The script, read once; a file that cannot be opened is a bad option, as it always was.
+ScriptFile read_keys(const std::filesystem::path& path) {
+  try {
+    return read_script_file(path);
+  } catch (const ScriptFileError& error) {
+    if (!error.opened()) throw UsageError("cannot read the key script " + path.string());
+    throw FileRefused("the key script " + path.string() + " " + error.what());
+  }
 }
 
 std::filesystem::path shot_path(const std::filesystem::path& dir, std::size_t number) {
@@ -183,29 +183,94 @@ std::filesystem::path shot_path(const std::filesystem::path& dir, std::size_t nu
   return dir / name;
 }
 
+// Whether `name` is one this program gives a shot: 0001.png ... or final.png.
+bool is_shot_name(const std::string& name) {
+  if (name == "final.png") return true;
+  const std::size_t digits = name.size() - std::min<std::size_t>(name.size(), 4);
+  return name.ends_with(".png") && digits >= 4 &&
+         std::all_of(name.begin(), name.begin() + static_cast<std::ptrdiff_t>(digits),
+                     [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// No record may write over the script, under any name: it would be lost for good.
+void refuse_writing_over(const Options& options, const FileIdentity& script) {
+  const auto check = [&](const std::optional<std::filesystem::path>& path, const char* what) {
+    if (path && is_same_file(*path, script)) {
+      throw FileRefused(std::string(what) + " " + path->string() +
+                        " would write over the key script");
+    }
+  };
+  check(options.transcript, "the transcript");
+  check(options.sound_log, "the sound log");
+  if (!options.shots) return;
+  std::error_code error;
+  for (std::filesystem::directory_iterator entry(*options.shots, error), end;
+       !error && entry != end; entry.increment(error)) {
+    if (is_shot_name(entry->path().filename().string()) && is_same_file(entry->path(), script)) {
+      throw FileRefused("the shot " + entry->path().string() + " would write over the key script");
+    }
+  }
+}
+
+// The records a replay writes. A record that cannot be written is told once, when it
+// fails; the others are still written, and the exit status tells of it at the end.
+class Records {
+ public:
+  bool failed() const { return failed_; }
+  void fail(const std::string& line) {
+    std::cerr << "vornak-replay: " << line << '\n';
+    failed_ = true;
+  }
+  void write_lines(const std::filesystem::path& path, const char* what,
+                   const std::vector<std::string>& lines,
+                   std::optional<std::string> last = std::nullopt) {
+    CheckedFile file(path);
+    for (const auto& line : lines) file.write_line(line, false);
+    if (last) file.write_line(*last, false);
+    if (!file.close()) fail("cannot write " + std::string(what) + " " + path.string() + ": " +
+                            file.failure());
+  }
+
+ private:
+  bool failed_ = false;
+};
+
 int replay(const Options& options) {
   KeyScript script;
   TimeOfDay clock = options.clock.value_or(TimeOfDay{});
   if (options.keys) {
+    const ScriptFile keys = read_keys(*options.keys);
     try {
-      const std::string text = read_file(*options.keys);
-      if (!options.clock) clock = script_clock(text).value_or(clock);
-      script = parse_key_script(text);
+      if (!options.clock) clock = script_clock(keys.text).value_or(clock);
+      script = parse_key_script(keys.text);
     } catch (const ScriptError& error) {
       std::cerr << "vornak-replay: " << options.keys->string() << ": " << error.what() << '\n';
       return kBadUsage;
     }
+    refuse_writing_over(options, keys.identity);
   }
   if (options.shots) std::filesystem::create_directories(*options.shots);
 
-  // Shots go straight to their files; none are kept, however long the session.
+  // Shots go straight to their files; none are kept, however long the session. After one
+  // that cannot be written no more are tried: the folder would have a gap.
+  Records records;
+  bool shots_failed = false;
+  const auto write_shot = [&](const std::filesystem::path& path, const Shot& shot) {
+    if (shots_failed) return;
+    try {
+      write_png(path, shot);
+    } catch (const std::runtime_error& error) {
+      shots_failed = true;
+      records.fail(error.what());
+    }
+  };
   SimHostOptions host_options;
   host_options.clock = clock;
   host_options.keep_shots = false;
   SimHost host(std::move(script), std::move(host_options));
   if (options.shots) {
-    host.set_shot_observer([dir = *options.shots](const Shot& shot, std::size_t number) {
-      write_png(shot_path(dir, number), shot);
+    host.set_shot_observer([&, dir = *options.shots](const Shot& shot, std::size_t number) {
+      write_shot(shot_path(dir, number), shot);
     });
   }
 
@@ -216,14 +281,13 @@ int replay(const Options& options) {
     status = kScriptRanOut;
   }
 
-  if (options.shots && host.final_shot()) {
-    write_png(*options.shots / "final.png", *host.final_shot());
-  }
+  if (options.shots && host.final_shot()) write_shot(*options.shots / "final.png", *host.final_shot());
   if (options.transcript) {
-    write_lines(*options.transcript, host.transcript(), "END " + std::to_string(status));
+    records.write_lines(*options.transcript, "the transcript", host.transcript(),
+                        "END " + std::to_string(status));
   }
-  if (options.sound_log) write_lines(*options.sound_log, host.sound_log());
-  return status;
+  if (options.sound_log) records.write_lines(*options.sound_log, "the sound log", host.sound_log());
+  return records.failed() ? kCannotRecord : status;
 }
 
 }  // namespace
@@ -244,6 +308,9 @@ int main(int argc, char** argv) {
     return replay(options);
   } catch (const UsageError& error) {
     std::cerr << "vornak-replay: " << error.what() << "\nTry 'vornak-replay --help'.\n";
+    return kBadUsage;
+  } catch (const FileRefused& refused) {
+    std::cerr << "vornak-replay: " << refused.what() << '\n';
     return kBadUsage;
   } catch (const std::exception& error) {
     std::cerr << "vornak-replay: " << error.what() << '\n';

@@ -3,8 +3,10 @@
 #include <png.h>
 
 #include <array>
+#include <cerrno>
 #include <csetjmp>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -17,9 +19,17 @@ struct FileCloser {
   void operator()(std::FILE* file) const { std::fclose(file); }
 };
 
+// libpng's failures end in write_rows' setjmp, without a word on stderr: the caller says
+// what failed, once.
+[[noreturn]] void quiet_error(png_structp png, png_const_charp) {
+  png_longjmp(png, 1);
+}
+void quiet_warning(png_structp, png_const_charp) {}
+
 // libpng reports errors by longjmp; only trivially destructible locals live in here.
 bool write_rows(std::FILE* file, const Shot& shot, const png_color* palette, png_bytep* rows) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_structp png =
+      png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, quiet_error, quiet_warning);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
   if (info == nullptr || setjmp(png_jmpbuf(png))) {
@@ -40,8 +50,14 @@ bool write_rows(std::FILE* file, const Shot& shot, const png_color* palette, png
 }  // namespace
 
 void write_png(const std::filesystem::path& path, const Shot& shot) {
+  const auto cannot_write = [&path] {
+    // libpng's own failures leave no errno: say no more than that it failed.
+    const std::string cause = errno != 0 ? std::strerror(errno) : "write error";
+    return std::runtime_error("cannot write " + path.string() + ": " + cause);
+  };
+  errno = 0;
   std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-  if (!file) throw std::runtime_error("cannot write " + path.string());
+  if (!file) throw cannot_write();
 
   std::array<png_color, 16> palette{};
   for (std::size_t i = 0; i < palette.size(); ++i) {
@@ -54,9 +70,10 @@ void write_png(const std::filesystem::path& path, const Shot& shot) {
     rows[static_cast<std::size_t>(y)] = const_cast<png_bytep>(
         shot.pixels.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(shot.width));
   }
+  errno = 0;
   if (!write_rows(file.get(), shot, palette.data(), rows.data()) || std::fflush(file.get()) != 0 ||
-      std::ferror(file.get())) {
-    throw std::runtime_error("cannot write " + path.string());
+      std::ferror(file.get()) || std::fclose(file.release()) != 0) {
+    throw cannot_write();
   }
 }
 

@@ -29,7 +29,7 @@ int milliseconds_until(Cycles span) {
 
 SdlHost::SdlHost(SdlHostOptions options)
     : options_(std::move(options)),
-      session_(options_.record, options_.play),
+      session_(options_.record, options_.played_script),
       speaker_(options_.volume, options_.mute) {
   if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
     trace_.reset(std::fopen(path, "w"));

@@ -45,6 +45,9 @@ class SdlHost final : public Host {
   FileService& files() override { return files_; }
   void restore_startup_display(const Frame& last) override;
 
+  // Whether the --record file could not be written (said on stderr when it happened).
+  bool recording_failed() const { return session_.recording_failed(); }
+
  private:
   // SDL_Quit once everything else is gone.
   struct SdlLibrary {

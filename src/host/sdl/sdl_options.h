@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
 
 #include "host/common/picture/scaling.h"
 
@@ -20,6 +21,7 @@ struct SdlHostOptions {
 
   std::optional<std::filesystem::path> record;  // write the session as a key script
   std::optional<std::filesystem::path> play;    // type a key script with its timing
+  std::optional<std::string> played_script;     // its text, read once before the window opens
   bool speak = false;                           // speak prompts and text through speech-dispatcher
   bool calm = false;                            // soften the picture's flashing background changes
 

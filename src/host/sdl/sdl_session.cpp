@@ -1,9 +1,6 @@
 #include "host/sdl/sdl_session.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
 #include <string>
 
 #include "host/common/time_of_day.h"
@@ -13,28 +10,24 @@
 namespace vornak {
 
 SdlSession::SdlSession(const std::optional<std::filesystem::path>& record,
-                       const std::optional<std::filesystem::path>& play) {
-  if (play) {
-    std::ifstream in(*play, std::ios::binary);
-    if (!in) throw SdlUnavailable("cannot read the key script " + play->string());
-    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+                       const std::optional<std::string>& played_script) {
+  if (played_script) {
     try {
-      feed_ = ScriptFeed(parse_key_script(text));
-      played_clock_ = script_clock(text);
+      feed_ = ScriptFeed(parse_key_script(*played_script));
+      played_clock_ = script_clock(*played_script);
     } catch (const ScriptError& error) {
-      throw SdlUnavailable(play->string() + ": " + error.what());
+      throw SdlUnavailable(std::string("the key script, ") + error.what());
     }
   }
   if (record) {
-    record_file_.reset(std::fopen(record->c_str(), "w"));
-    if (!record_file_) {
-      throw SdlUnavailable("cannot write " + record->string() + ": " + std::strerror(errno));
+    record_file_.emplace(*record);
+    if (record_file_->failed()) {
+      throw SdlUnavailable("cannot write " + record->string() + ": " + record_file_->failure());
     }
     // Each line reaches the file at once, so a session cut short is kept up to that point.
-    recorder_.emplace([file = record_file_.get()](std::string_view line) {
-      std::fwrite(line.data(), 1, line.size(), file);
-      std::fputc('\n', file);
-      std::fflush(file);
+    record_name_ = record->string();
+    recorder_.emplace([this](std::string_view line) {
+      if (!record_file_->write_line(line, true)) tell_failure();
     });
   }
 }
@@ -81,7 +74,17 @@ void SdlSession::play_due(Cycles now, sdl_keys::KeyTranslator& keys) {
 }
 
 void SdlSession::finish() {
-  if (recorder_) recorder_->finish();
+  if (!recorder_) return;
+  recorder_->finish();
+  if (!record_file_->close()) tell_failure();
+}
+
+void SdlSession::tell_failure() {
+  // Once, when it happens; the program goes on, and its status tells of it at the end.
+  if (told_failure_ || !record_file_->failed()) return;
+  told_failure_ = true;
+  std::fprintf(stderr, "vornak: cannot write the recording '%s': %s\n", record_name_.c_str(),
+               record_file_->failure().c_str());
 }
 
 }  // namespace vornak

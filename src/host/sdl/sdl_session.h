@@ -2,11 +2,11 @@
 // script for vornak-replay; --play types a key script with its timing, beside the keyboard.
 #pragma once
 
-#include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
+#include <string>
 
+#include "host/common/checked_file.h"
 #include "host/common/script_feed.h"
 #include "host/common/session_recorder.h"
 #include "host/sdl/sdl_keys.h"
@@ -16,10 +16,10 @@ namespace vornak {
 
 class SdlSession {
  public:
-  // Reads the script to play and opens the file to record, as the paths say; throws
-  // SdlUnavailable with a one-line reason when either cannot be.
+  // Takes the script to play (its text, read once before) and opens the file to record;
+  // throws SdlUnavailable with a one-line reason when either cannot be used.
   SdlSession(const std::optional<std::filesystem::path>& record,
-             const std::optional<std::filesystem::path>& play);
+             const std::optional<std::string>& played_script);
   ~SdlSession() { finish(); }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;
@@ -40,16 +40,18 @@ class SdlSession {
   // Types every timed line that is due by `now`.
   void play_due(Cycles now, sdl_keys::KeyTranslator& keys);
 
-  // The session is over: the recording is complete on disk.
+  // The session is over: the recording is complete on disk, or its failure told.
   void finish();
+  // Whether the recording could not be written, in part or whole; said on stderr once.
+  bool recording_failed() const { return record_file_ && record_file_->failed(); }
 
  private:
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
   void type_line(Cycles now, sdl_keys::KeyTranslator& keys);
+  void tell_failure();
 
-  std::unique_ptr<std::FILE, FileCloser> record_file_;
+  std::optional<CheckedFile> record_file_;
+  std::string record_name_;
+  bool told_failure_ = false;
   std::optional<SessionRecorder> recorder_;
   ScriptFeed feed_;
   std::optional<TimeOfDay> played_clock_;
