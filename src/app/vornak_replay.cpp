@@ -227,8 +227,9 @@ class Records {
     CheckedFile file(path);
     for (const auto& line : lines) file.write_line(line, false);
     if (last) file.write_line(*last, false);
-    if (!file.close()) fail("cannot write " + std::string(what) + " " + path.string() + ": " +
-                            file.failure());
+    if (!file.close()) {
+      fail("cannot write " + std::string(what) + " " + path.string() + ": " + file.failure());
+    }
   }
 
  private:
@@ -281,7 +282,9 @@ int replay(const Options& options) {
     status = kScriptRanOut;
   }
 
-  if (options.shots && host.final_shot()) write_shot(*options.shots / "final.png", *host.final_shot());
+  if (options.shots && host.final_shot()) {
+    write_shot(*options.shots / "final.png", *host.final_shot());
+  }
   if (options.transcript) {
     records.write_lines(*options.transcript, "the transcript", host.transcript(),
                         "END " + std::to_string(status));

@@ -8,8 +8,8 @@
 // it takes gets as far as the display (status 1), so a refusal is seen to come before any
 // window. What needs the window (a pipe typed in it, a recording onto a full disk) is in
 // tests/real/session_files_test.sh.
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -21,8 +21,8 @@
 #include <memory>
 #include <ostream>
 #include <stdexcept>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "support/bounded_process.h"
@@ -32,16 +32,20 @@ namespace vornak {
 namespace {
 
 using namespace std::chrono_literals;
-using test::Bounds;
 using test::BoundedResult;
+using test::Bounds;
 using test::TempDir;
 
 // Neither the settings nor a display of whoever runs the tests.
 Bounds headless(const TempDir& dir) {
   Bounds bounds;
   bounds.time = 30s;
-  bounds.env = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER", "HOME=" + dir.path().string(),
-                "XDG_CONFIG_HOME=" + (dir / "config").string(), "SDL_AUDIODRIVER=none"};
+  bounds.env = {"DISPLAY",
+                "WAYLAND_DISPLAY",
+                "SDL_VIDEODRIVER",
+                "HOME=" + dir.path().string(),
+                "XDG_CONFIG_HOME=" + (dir / "config").string(),
+                "SDL_AUDIODRIVER=none"};
   return bounds;
 }
 
@@ -128,8 +132,7 @@ void PrintTo(const Program& program, std::ostream* out) {
   *out << program.name;
 }
 
-class UnreadableScript
-    : public testing::TestWithParam<std::tuple<Program, ScriptKind>> {};
+class UnreadableScript : public testing::TestWithParam<std::tuple<Program, ScriptKind>> {};
 
 TEST_P(UnreadableScript, IsRefusedWithOneLineAndStatus2BeforeAnythingStarts) {
   const auto& [program, kind] = GetParam();
@@ -143,19 +146,20 @@ TEST_P(UnreadableScript, IsRefusedWithOneLineAndStatus2BeforeAnythingStarts) {
   const BoundedResult run = test::run_bounded(argv, dir.path(), headless(dir));
   EXPECT_FALSE(run.timed_out) << describe(run);
   EXPECT_EQ(run.status, 2) << describe(run);
-  const std::string name = std::string(program.binary).substr(
-      std::string(program.binary).rfind('/') + 1);
+  const std::string name =
+      std::string(program.binary).substr(std::string(program.binary).rfind('/') + 1);
   EXPECT_EQ(run.err, name + ": the key script " + program.quote + script + program.quote + " " +
                          kind.cause + "\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "transcript.txt")) << "something ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    FileKinds, UnreadableScript,
-    testing::Combine(testing::ValuesIn(kPrograms), testing::ValuesIn(kUnreadable)),
-    [](const testing::TestParamInfo<UnreadableScript::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(FileKinds, UnreadableScript,
+                         testing::Combine(testing::ValuesIn(kPrograms),
+                                          testing::ValuesIn(kUnreadable)),
+                         [](const testing::TestParamInfo<UnreadableScript::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
 
 // A pipe is read once, to its end: the replay gets every line of it.
 TEST(SessionFiles, TheReplayReadsAPipeAsItsScript) {
@@ -163,8 +167,7 @@ TEST(SessionFiles, TheReplayReadsAPipeAsItsScript) {
   int ends[2];
   ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
   const std::string script = "A\nD\n";  // the responses menu, then back to the main menu
-  ASSERT_EQ(::write(ends[1], script.data(), script.size()),
-            static_cast<ssize_t>(script.size()));
+  ASSERT_EQ(::write(ends[1], script.data(), script.size()), static_cast<ssize_t>(script.size()));
   ::close(ends[1]);
   Bounds bounds = headless(dir);
   bounds.inherited_fd = ends[0];
@@ -220,16 +223,15 @@ const Writer kWriters[] = {
      }},
     {"Transcript",
      [](const TempDir&, const std::string& target) {
-       return std::vector<std::string>{VORNAK_REPLAY, "--keys", "keys.txt", "--transcript",
-                                       target};
+       return std::vector<std::string>{VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", target};
      },
      [](const std::string& target) {
        return "vornak-replay: the transcript " + target + " would write over the key script\n";
      }},
     {"SoundLog",
      [](const TempDir&, const std::string& target) {
-       return std::vector<std::string>{VORNAK_REPLAY, "--keys", "keys.txt", "--sound-log",
-                                       target, "--transcript", "t.txt"};
+       return std::vector<std::string>{VORNAK_REPLAY, "--keys",       "keys.txt", "--sound-log",
+                                       target,        "--transcript", "t.txt"};
      },
      [](const std::string& target) {
        return "vornak-replay: the sound log " + target + " would write over the key script\n";
@@ -240,8 +242,8 @@ const Writer kWriters[] = {
        std::filesystem::create_directory(dir / "shots");
        std::filesystem::create_symlink(std::filesystem::absolute(dir / target),
                                        dir / "shots/0002.png");
-       return std::vector<std::string>{VORNAK_REPLAY, "--keys", "keys.txt", "--shots", "shots",
-                                       "--transcript", "t.txt"};
+       return std::vector<std::string>{VORNAK_REPLAY, "--keys",       "keys.txt", "--shots",
+                                       "shots",       "--transcript", "t.txt"};
      },
      [](const std::string&) {
        return std::string(
@@ -251,8 +253,8 @@ const Writer kWriters[] = {
      [](const TempDir& dir, const std::string& target) {
        std::filesystem::create_directory(dir / "shots");
        std::filesystem::create_hard_link(dir / target, dir / "shots/final.png");
-       return std::vector<std::string>{VORNAK_REPLAY, "--keys", "keys.txt", "--shots", "shots",
-                                       "--transcript", "t.txt"};
+       return std::vector<std::string>{VORNAK_REPLAY, "--keys",       "keys.txt", "--shots",
+                                       "shots",       "--transcript", "t.txt"};
      },
      [](const std::string&) {
        return std::string(
@@ -283,12 +285,12 @@ TEST_P(RecordOverScript, IsRefusedWithOneLineAndTheScriptStaysAsItWas) {
   EXPECT_FALSE(std::filesystem::exists(dir / "t.txt")) << "something ran";
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, RecordOverScript,
-    testing::Combine(testing::ValuesIn(kWriters), testing::ValuesIn(kAliases)),
-    [](const testing::TestParamInfo<RecordOverScript::ParamType>& info) {
-      return std::string(std::get<0>(info.param).name) + std::get<1>(info.param).name;
-    });
+INSTANTIATE_TEST_SUITE_P(Names, RecordOverScript,
+                         testing::Combine(testing::ValuesIn(kWriters), testing::ValuesIn(kAliases)),
+                         [](const testing::TestParamInfo<RecordOverScript::ParamType>& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  std::get<1>(info.param).name;
+                         });
 
 // --- A record that cannot be written ---------------------------------------------------
 
@@ -296,7 +298,7 @@ TEST(SessionFiles, AReplayRecordThatCannotBeWrittenIsToldOnceAndTheOthersAreWrit
   struct Case {
     const char* name;
     std::vector<std::string> args;  // after --keys keys.txt
-    std::string shot_on_full_disk;   // a shot whose name leads to /dev/full
+    std::string shot_on_full_disk;  // a shot whose name leads to /dev/full
     std::string message;
   };
   const std::vector<Case> cases = {
@@ -344,8 +346,7 @@ TEST(SessionFiles, AReplayRecordThatCannotBeWrittenIsToldOnceAndTheOthersAreWrit
     const bool all_but_final = c.shot_on_full_disk == "final.png";
     EXPECT_EQ(std::filesystem::exists(dir / "shots/0003.png"), shots_whole || all_but_final);
     EXPECT_EQ(std::filesystem::is_regular_file(dir / "shots/final.png"), shots_whole);
-    EXPECT_FALSE(std::filesystem::exists(dir / "shots/0002.png") && !shots_whole &&
-                 !all_but_final)
+    EXPECT_FALSE(std::filesystem::exists(dir / "shots/0002.png") && !shots_whole && !all_but_final)
         << "shots went on after one that failed";
   }
 }

@@ -84,8 +84,7 @@ void read_fifo(int fd, std::string& text, std::chrono::milliseconds patience) {
   using Clock = std::chrono::steady_clock;
   const Clock::time_point deadline = Clock::now() + patience;
   for (;;) {
-    const auto left =
-        std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
       refuse(text.empty() ? "gave nothing to read within " + seconds_text(patience) + " seconds"
                           : "did not end within " + seconds_text(patience) + " seconds");

@@ -112,12 +112,11 @@ TEST(ScriptFile, EachKindOfFileIsReadOnceOrRefusedWithItsCause) {
   const std::vector<Case> cases = {
       {"a file", [](const TempDir& d, auto&) { return d.write_file("k", "B\nN\n"); }, "B\nN\n", ""},
       {"an empty file", [](const TempDir& d, auto&) { return d.write_file("k", ""); }, "", ""},
-      {"a file of 16 MB",
-       [&](const TempDir& d, auto&) { return d.write_file("k", sixteen_mb); },
+      {"a file of 16 MB", [&](const TempDir& d, auto&) { return d.write_file("k", sixteen_mb); },
        sixteen_mb, ""},
       {"a file of 16 MB and a byte",
-       [&](const TempDir& d, auto&) { return d.write_file("k", sixteen_mb + "a"); },
-       std::nullopt, "is larger than 16 MB"},
+       [&](const TempDir& d, auto&) { return d.write_file("k", sixteen_mb + "a"); }, std::nullopt,
+       "is larger than 16 MB"},
       {"a link to a file",
        [](const TempDir& d, auto&) {
          d.write_file("k", "x\n");
@@ -216,9 +215,9 @@ TEST(ScriptFile, TheSameFileIsKnownUnderAnyName) {
   dir.write_file("other.txt", "x\n");
   std::filesystem::create_symlink("missing", dir / "dangling");
   const std::vector<std::pair<std::filesystem::path, bool>> cases = {
-      {dir / "keys.txt", true},   {dir / "sub/../keys.txt", true}, {dir / "hard", true},
-      {dir / "soft", true},       {dir / "soft2", true},           {dir / "other.txt", false},
-      {dir / "missing", false},   {dir / "dangling", false},       {dir / "sub", false},
+      {dir / "keys.txt", true}, {dir / "sub/../keys.txt", true}, {dir / "hard", true},
+      {dir / "soft", true},     {dir / "soft2", true},           {dir / "other.txt", false},
+      {dir / "missing", false}, {dir / "dangling", false},       {dir / "sub", false},
   };
   for (const auto& [path, same] : cases) {
     SCOPED_TRACE(path);
