@@ -4,6 +4,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -90,9 +92,10 @@ struct Outcome {
   bool opened = true;
 };
 
-Outcome read_outcome(const std::filesystem::path& path) {
+Outcome read_outcome(const std::filesystem::path& path,
+                     std::chrono::milliseconds patience = kPatience) {
   try {
-    return {read_script_file(path, kPatience).text, "", true};
+    return {read_script_file(path, patience).text, "", true};
   } catch (const ScriptFileError& error) {
     return {std::nullopt, error.what(), error.opened()};
   }
@@ -199,10 +202,34 @@ TEST(ScriptFile, APipeIsReadWholeOnce) {
     ::close(fd);
   });
   const std::filesystem::path name = "/proc/self/fd/" + std::to_string(ends[0]);
-  const Outcome outcome = read_outcome(name);
+  const Outcome outcome = read_outcome(name, kScriptPatience);
   writer.join();
   EXPECT_EQ(outcome.text, "B\nwill it rain\nN\n") << outcome.cause;
   ::close(ends[0]);
+}
+
+// A pipe that brings more than 16 MB is refused once it has: what comes after is never held.
+TEST(ScriptFile, APipeThatBringsMoreThan16MBIsRefused) {
+  int ends[2];
+  ASSERT_EQ(::pipe2(ends, O_CLOEXEC), 0);
+  std::thread writer([fd = ends[1]] {
+    // The reader gives up and closes its end: the writes fail, with no SIGPIPE for this
+    // thread (the signal stays blocked and pending, and goes with the thread).
+    sigset_t pipe_signal;
+    sigemptyset(&pipe_signal);
+    sigaddset(&pipe_signal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_signal, nullptr);
+    const std::string block(1 << 20, 'a');
+    for (int n = 0; n < 32; ++n) {
+      if (::write(fd, block.data(), block.size()) < 0) break;
+    }
+    ::close(fd);
+  });
+  const Outcome outcome = read_outcome("/proc/self/fd/" + std::to_string(ends[0]), kScriptPatience);
+  ::close(ends[0]);
+  writer.join();
+  EXPECT_FALSE(outcome.text);
+  EXPECT_EQ(outcome.cause, "is larger than 16 MB");
 }
 
 TEST(ScriptFile, TheSameFileIsKnownUnderAnyName) {
