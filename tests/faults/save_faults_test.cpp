@@ -99,6 +99,23 @@ void expect_refused_save(const test::SimRun& run, std::string_view message) {
   }
 }
 
+// Straight from the start the table holds twelve empty answers; "E" then must not blank
+// the user's good file.
+TEST(SaveFaults, SavingTheEmptyTableAtStartKeepsAGoodFile) {
+  TempDir dir;
+  std::ofstream(dir / "answ.dat", std::ios::binary) << old_file();
+  test::SimOptions options;
+  options.directory = dir.path();
+  const test::SimRun run = test::run_sim("A\nE\nx{NoEnter}\nD\n\n", options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_FALSE(run.script_exhausted);
+  const Shot& refused = shot_at(run, "KEY");
+  EXPECT_EQ(screen_row(refused, 2), "There are no responses to save") << screen_dump(refused);
+  EXPECT_EQ(screen_row(refused, 4), "Hit any key to return to the menu");
+  EXPECT_EQ(read_file(dir / "answ.dat"), old_file());
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"answ.dat"});
+}
+
 TEST(SaveFaults, AFullDiskKeepsTheOldFileWhole) {
   TempDir dir;
   const fs::path disk = dir / "disk";

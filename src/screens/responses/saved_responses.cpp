@@ -21,6 +21,13 @@ void wait_to_return_to_menu(Console& console) {
   display.line_end();
 }
 
+bool all_empty(const Answers& answers) {
+  for (int k = 1; k <= Answers::kSlots; ++k) {
+    if (!answers.slot(k).empty()) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 void show_file_problem(Console& console, std::string_view message) {
@@ -57,6 +64,12 @@ void SaveResponses(ProgramState& state) {
   Console& console = state.console;
   Display& display = console.display;
   display.clear_screen();
+  // Twelve empty answers are the table before any was given: saving them would only blank
+  // the file the user keeps.
+  if (all_empty(state.answers)) {
+    show_file_problem(console, kNothingToSave);
+    return;
+  }
   try {
     save_answers_file(console.host.files(), state.answers);
   } catch (const UnsavableAnswer& unsavable) {

@@ -10,6 +10,8 @@
 namespace vornak {
 
 inline constexpr std::string_view kBackToMenu = "Hit any key to return to the menu";
+// Said instead of saving when all twelve answers are empty.
+inline constexpr std::string_view kNothingToSave = "There are no responses to save";
 
 // From the next row: an empty row, the message, an empty row and kBackToMenu; then waits
 // for one key, which is used up.

@@ -190,6 +190,42 @@ TEST(SaveResponses, AFailedSaveShowsItsCauseAndChangesNothing) {
   EXPECT_EQ(screen_row(shot, 4), "Hit any key to return to the menu");
 }
 
+// Twelve empty answers are the table as the program starts: saving them would blank the
+// user's file, so nothing is written, as with any other save that cannot be made.
+TEST(SaveResponses, TwelveEmptyAnswersAreNotSavedAndTheFileStays) {
+  FileBench bench("x{NoEnter}\n");
+  bench.dir.write_file("answ.dat", twelve_lines("Old "));
+  for (int k = 1; k <= 12; ++k) bench.state.answers.set_slot(k, "");
+  EXPECT_EQ(run_screen([&] { SaveResponses(bench.state); }), kReturned);
+  EXPECT_EQ(test::read_file(bench.dir / "answ.dat"), twelve_lines("Old "));
+  ASSERT_EQ(bench.sim.shots().size(), 1u);
+  const Shot& shot = bench.sim.shots()[0];
+  EXPECT_EQ(screen_row(shot, 1), "");
+  EXPECT_EQ(screen_row(shot, 2), "There are no responses to save");
+  EXPECT_EQ(screen_row(shot, 3), "");
+  EXPECT_EQ(screen_row(shot, 4), "Hit any key to return to the menu");
+  EXPECT_EQ(screen_row(shot, 7), "") << "the screen was cleared first";
+  EXPECT_TRUE(bench.sim.transcript()[0].ends_with(" KEY"));
+  EXPECT_TRUE(bench.console().keys.empty()) << "the key is used up";
+
+  // Without a file there is nothing to lose, but an empty file is no use either.
+  FileBench fresh("x{NoEnter}\n");
+  for (int k = 1; k <= 12; ++k) fresh.state.answers.set_slot(k, "");
+  SaveResponses(fresh.state);
+  EXPECT_FALSE(fs::exists(fresh.dir / "answ.dat"));
+  EXPECT_EQ(screen_row(fresh.sim.shots().at(0), 2), "There are no responses to save");
+
+  // One answer is enough to save.
+  FileBench one("x{NoEnter}\n");
+  for (int k = 1; k <= 12; ++k) one.state.answers.set_slot(k, "");
+  one.state.answers.set_slot(12, "Only this");
+  SaveResponses(one.state);
+  std::string expected;
+  for (int k = 1; k <= 11; ++k) expected += "\r\n";
+  EXPECT_EQ(test::read_file(one.dir / "answ.dat"), expected + "Only this\r\n");
+  EXPECT_EQ(screen_row(one.sim.shots().at(0), 1), "Answers saved for later use");
+}
+
 TEST(SaveResponses, ThenUseSavedResponsesGivesTheSameAnswers) {
   FileBench rig("x{NoEnter}\nq\nN\n");
   for (int k = 1; k <= 12; ++k) rig.state.answers.set_slot(k, "Mine " + std::to_string(k));
