@@ -20,6 +20,8 @@ std::string fault_text(FileFault fault) {
       return "permission denied, or not a plain file";
     case FileFault::Sharing:
       return "the file is busy";
+    case FileFault::ReadOnly:
+      return "the file may not be written";
     case FileFault::DiskFull:
       return "the disk is full";
     case FileFault::OutOfMemory:

@@ -147,8 +147,9 @@ struct CommandResult {
 // What can go wrong with a file, in the program's own few kinds.
 enum class FileFault : std::uint8_t {
   NotFound,     // no such file
-  Access,       // refused, read-only, not a plain file, or the reading failed
+  Access,       // refused, read-only disk or folder, not a plain file, or the reading failed
   Sharing,      // locked or busy
+  ReadOnly,     // a file the user may not write (its permissions, a read-only attribute)
   DiskFull,     // no room left, or the file grew past its limit
   OutOfMemory,  // too little memory to go on
 };
@@ -175,7 +176,10 @@ class FileService {
   // a pipe of that name is refused (Access).
   virtual std::unique_ptr<FileReader> open_for_reading(std::string_view name) = 0;
   // Replaces the file's whole content with `content`, creating it if need be. Atomic: on any
-  // failure the old file is left as it was.
+  // failure the old file is left as it was. Only a regular file is replaced (through a link,
+  // the regular file it names): anything else of that name is refused (Access), and so is a
+  // file the user may not write (ReadOnly). A temporary file of the save never outlives it,
+  // not even a crash for long: the next save removes those whose process has gone.
   virtual void replace(std::string_view name, std::string_view content) = 0;
 };
 

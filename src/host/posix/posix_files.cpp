@@ -12,56 +12,15 @@
 #include <utility>
 
 #include "host/posix/errno_fault.h"
+#include "host/posix/file_descriptor.h"
+#include "host/posix/save_target.h"
+#include "host/posix/temporary_file.h"
 
 namespace vornak {
 
 namespace fs = std::filesystem;
 
 namespace {
-
-// Closes its file descriptor when it goes.
-class FileDescriptor {
- public:
-  FileDescriptor() = default;
-  explicit FileDescriptor(int fd) : fd_(fd) {}
-  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
-  FileDescriptor& operator=(FileDescriptor&& other) noexcept {
-    if (this != &other) {
-      reset();
-      fd_ = std::exchange(other.fd_, -1);
-    }
-    return *this;
-  }
-  ~FileDescriptor() { reset(); }
-
-  explicit operator bool() const { return fd_ >= 0; }
-  int get() const { return fd_; }
-  // Closes now; false (errno set) when the close reports an error.
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
-
- private:
-  void reset() {
-    if (fd_ >= 0) ::close(std::exchange(fd_, -1));
-  }
-  int fd_ = -1;
-};
-
-// Removes a half-made file unless it was kept.
-class TemporaryFile {
- public:
-  explicit TemporaryFile(fs::path path) : path_(std::move(path)) {}
-  TemporaryFile(const TemporaryFile&) = delete;
-  TemporaryFile& operator=(const TemporaryFile&) = delete;
-  ~TemporaryFile() {
-    if (!kept_) ::unlink(path_.c_str());
-  }
-  const fs::path& path() const { return path_; }
-  void keep() { kept_ = true; }
-
- private:
-  fs::path path_;
-  bool kept_ = false;
-};
 
 [[noreturn]] void fail(FileFault fault) {
   throw FileError{fault};
@@ -125,24 +84,55 @@ void write_all(int fd, std::string_view bytes) {
   }
 }
 
-// A new file beside `target`, under a name no other file has.
-std::pair<FileDescriptor, fs::path> create_beside(const fs::path& target) {
-  constexpr int kAttempts = 100;
-  const fs::path folder = target.has_parent_path() ? target.parent_path() : fs::path(".");
-  const std::string stem = "." + target.filename().string() + "." + std::to_string(::getpid());
-  for (int attempt = 0; attempt < kAttempts; ++attempt) {
-    fs::path path = folder / (stem + "-" + std::to_string(attempt) + ".tmp");
-    FileDescriptor fd(::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-    if (fd) return {std::move(fd), std::move(path)};
-    if (errno != EEXIST) break;
+// The new content in the open new file, with the old file's owner and permissions, on disk.
+void fill(int fd, const SaveTarget& target, std::string_view content) {
+  if (target.status) {
+    // Root saving another user's file leaves it theirs. Anyone else may only give the file a
+    // group of their own; where that fails, the new file is simply the saver's.
+    if (::fchown(fd, target.status->st_uid, target.status->st_gid) != 0) {
+      // kept as created
+    }
+    ::fchmod(fd, target.status->st_mode & 07777);
   }
-  fail_with_errno(errno, FileFault::Access);
+  write_all(fd, content);
+  // EINVAL: a file system that cannot sync, where the bytes are as safe as they get.
+  if (::fsync(fd) != 0 && errno != EINVAL) fail_with_errno(errno, FileFault::Access);
 }
 
 // Makes the rename itself last; a folder that cannot be synced is no reason to fail.
 void sync_folder(const fs::path& folder) {
   FileDescriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
   if (fd) ::fsync(fd.get());
+}
+
+// The named new file takes the target's name, in one step: the old file is whole until then.
+void put_in_place(TemporaryFile& file, const fs::path& target) {
+  if (::rename(file.path().c_str(), target.c_str()) != 0) fail_with_errno(errno, FileFault::Access);
+  file.keep();
+  sync_folder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+}
+
+// Through a file without a name, named only for the rename: a crash while writing leaves
+// nothing behind. False, the old file untouched, where the system has no such files or
+// cannot name one here.
+bool replace_through_unnamed(const SaveTarget& target, std::string_view content) {
+  std::optional<FileDescriptor> fd = create_unnamed_beside(target.path);
+  if (!fd) return false;
+  fill(fd->get(), target, content);
+  TemporaryFile file;
+  if (!name_beside(*fd, target.path, file)) return false;
+  if (!fd->close()) fail_with_errno(errno, FileFault::Access);
+  put_in_place(file, target.path);
+  return true;
+}
+
+// Through a named file beside the target, removed on any failure.
+void replace_through_named(const SaveTarget& target, std::string_view content) {
+  TemporaryFile file;
+  FileDescriptor fd = create_named_beside(target.path, file);
+  fill(fd.get(), target, content);
+  if (!fd.close()) fail_with_errno(errno, FileFault::Access);
+  put_in_place(file, target.path);
 }
 
 }  // namespace
@@ -173,29 +163,10 @@ std::unique_ptr<FileReader> PosixFiles::open_for_reading(std::string_view name) 
 }
 
 void PosixFiles::replace(std::string_view name, std::string_view content) {
-  fs::path target = find(name).value_or(folder_ / name);
-  struct stat link {};
-  if (::lstat(target.c_str(), &link) == 0 && S_ISLNK(link.st_mode)) {
-    char resolved[PATH_MAX];
-    if (::realpath(target.c_str(), resolved) != nullptr) target = resolved;
-  }
-  auto [fd, path] = create_beside(target);
-  TemporaryFile temporary(std::move(path));
-
-  // The new file keeps the old one's permissions.
-  struct stat old {};
-  if (::stat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
-    ::fchmod(fd.get(), old.st_mode & 07777);
-  }
-  write_all(fd.get(), content);
-  // EINVAL: a file system that cannot sync, where the bytes are as safe as they get.
-  if (::fsync(fd.get()) != 0 && errno != EINVAL) fail_with_errno(errno, FileFault::Access);
-  if (!fd.close()) fail_with_errno(errno, FileFault::Access);
-  if (::rename(temporary.path().c_str(), target.c_str()) != 0) {
-    fail_with_errno(errno, FileFault::Access);
-  }
-  temporary.keep();
-  sync_folder(target.has_parent_path() ? target.parent_path() : fs::path("."));
+  const SaveTarget target = save_target(find(name).value_or(folder_ / name));
+  remove_abandoned_temporaries(target.path);
+  if (temporaries_ == TemporaryFiles::Unnamed && replace_through_unnamed(target, content)) return;
+  replace_through_named(target, content);
 }
 
 }  // namespace vornak

@@ -30,6 +30,7 @@ FileProblem problem_from_fault(FileFault fault) {
     case FileFault::Access:
       return FileProblem::PathFileAccessError;
     case FileFault::Sharing:
+    case FileFault::ReadOnly:
       return FileProblem::PermissionDenied;
     case FileFault::DiskFull:
       return FileProblem::DiskFull;

@@ -11,7 +11,7 @@ namespace vornak {
 enum class FileProblem : std::uint8_t {
   FileNotFound,
   InputPastEndOfFile,
-  PermissionDenied,  // a sharing or lock violation
+  PermissionDenied,  // a sharing or lock violation, or a file the user may not write
   PathFileAccessError,
   DiskFull,
   OutOfMemory,  // an answer too long for the memory left
