@@ -3,6 +3,7 @@
 // the answers in the table stay, and the program goes on.
 #include <gtest/gtest.h>
 #include <sys/mount.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -114,6 +115,29 @@ TEST(SaveFaults, SavingTheEmptyTableAtStartKeepsAGoodFile) {
   EXPECT_EQ(screen_row(refused, 4), "Hit any key to return to the menu");
   EXPECT_EQ(read_file(dir / "answ.dat"), old_file());
   EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"answ.dat"});
+}
+
+// A file nobody may write is the user's way of keeping it: refused, root or not.
+TEST(SaveFaults, AReadOnlyFileIsDeniedAndStays) {
+  TempDir dir;
+  std::ofstream(dir / "answ.dat", std::ios::binary) << old_file();
+  fs::permissions(dir / "answ.dat", fs::perms::owner_read | fs::perms::group_read);
+  expect_refused_save(save_in(dir.path()), "Permission denied");
+  EXPECT_EQ(read_file(dir / "answ.dat"), old_file());
+  EXPECT_EQ(names_in(dir.path()), std::vector<std::string>{"answ.dat"});
+  EXPECT_EQ(fs::status(dir / "answ.dat").permissions(),
+            fs::perms::owner_read | fs::perms::group_read);
+}
+
+// A link to a fifo: the save neither waits for a reader nor puts a file in the fifo's place.
+TEST(SaveFaults, ALinkToAFifoIsAnAccessErrorAndTheFifoStays) {
+  TempDir dir;
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0666), 0);
+  fs::create_symlink("pipe", dir / "answ.dat");
+  expect_refused_save(save_in(dir.path()), "Path/File access error");
+  EXPECT_TRUE(fs::is_fifo(dir / "pipe"));
+  EXPECT_TRUE(fs::is_symlink(dir / "answ.dat"));
+  EXPECT_EQ(names_in(dir.path()), (std::vector<std::string>{"answ.dat", "pipe"}));
 }
 
 TEST(SaveFaults, AFullDiskKeepsTheOldFileWhole) {

@@ -81,6 +81,10 @@ struct NoRegularFile {
   std::function<bool(const fs::path&)> make;
 };
 
+void PrintTo(const NoRegularFile& thing, std::ostream* out) {
+  *out << thing.name;
+}
+
 bool make_socket(const fs::path& path) {
   const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
   sockaddr_un address{};
