@@ -1,6 +1,8 @@
 #include "app/settings.h"
 
 #include <array>
+#include <optional>
+#include <vector>
 
 #include "app/option_values.h"
 
@@ -59,6 +61,56 @@ std::string settings_text(const Settings& settings) {
     if (!value.empty()) text += std::string(entry.name) + " = " + value + "\n";
   }
   return text;
+}
+
+namespace {
+
+// The name a line sets, or nothing for a comment, a blank line or a line without '='.
+std::optional<std::string_view> name_set_by(std::string_view line) {
+  if (line.ends_with('\n')) line.remove_suffix(1);
+  line = trimmed(line);
+  if (line.empty() || line.front() == '#') return std::nullopt;
+  const auto equals = line.find('=');
+  if (equals == std::string_view::npos) return std::nullopt;
+  return trimmed(line.substr(0, equals));
+}
+
+}  // namespace
+
+std::string edited_settings_text(std::string_view text, const Settings& from, const Settings& to) {
+  // The lines with their ends, so that each one not rewritten comes back byte for byte.
+  std::vector<std::string> lines;
+  for (std::string_view rest = text; !rest.empty();) {
+    const auto end = rest.find('\n');
+    const std::size_t size = end == std::string_view::npos ? rest.size() : end + 1;
+    lines.emplace_back(rest.substr(0, size));
+    rest.remove_prefix(size);
+  }
+  const bool crlf = !lines.empty() && lines.front().ends_with("\r\n");
+  const std::string line_end = crlf ? "\r\n" : "\n";
+  for (const Entry& entry : kEntries) {
+    const std::string value = entry.write(to);
+    if (value == entry.write(from)) continue;
+    // The last line of the name is the one that counts.
+    std::optional<std::size_t> last;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      if (name_set_by(lines[i]) == entry.name) last = i;
+    }
+    if (value.empty()) {
+      // Left out (a window size chosen from the screen): no line of the name may stay.
+      std::erase_if(lines, [&](const std::string& line) { return name_set_by(line) == entry.name; });
+    } else if (last) {
+      std::string& line = lines[*last];
+      const std::string end = line.ends_with("\r\n") ? "\r\n" : line.ends_with('\n') ? "\n" : "";
+      line = std::string(entry.name) + " = " + value + end;
+    } else {
+      if (!lines.empty() && !lines.back().ends_with('\n')) lines.back() += line_end;
+      lines.push_back(std::string(entry.name) + " = " + value + line_end);
+    }
+  }
+  std::string edited;
+  for (const std::string& line : lines) edited += line;
+  return edited;
 }
 
 Settings parse_settings(std::string_view text) {

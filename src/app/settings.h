@@ -25,6 +25,11 @@ struct Settings {
 // The file's text; its first lines say what it is.
 std::string settings_text(const Settings& settings);
 
+// The file's text `text`, which reads as `from`, changed to read as `to`: each setting whose
+// value differs has its line rewritten (the last one of its name, which is the one that
+// counts), or appended when the file has none; every other line stays byte for byte.
+std::string edited_settings_text(std::string_view text, const Settings& from, const Settings& to);
+
 // Reads the file's text; throws BadValue naming the line and what is wrong with it.
 Settings parse_settings(std::string_view text);
 

@@ -1,7 +1,9 @@
 // vornak.conf on disk: read once at start, written (atomically) when the user changes a
-// setting in the running program. A file that cannot be read or is damaged is reported in
-// one line and ignored, never fatal; a damaged one is also never written over, so what the
-// user wrote in it is kept for them to mend.
+// setting in the running program. A change rewrites only the line of each setting that
+// changed, or appends it; comments, blank lines and the order stay as the user wrote them.
+// A file that cannot be read or is damaged is reported in one line and ignored, never
+// fatal; a damaged one is also never written over, so what the user wrote in it is kept for
+// them to mend. Without a place for the file, the first change says so in one line.
 #pragma once
 
 #include <filesystem>
@@ -26,20 +28,23 @@ class SettingsStore {
 
   // The options the program starts with (the settings with the command line's on top).
   void started(const SdlHostOptions& options) { last_ = settings_of(options); }
-  // The user changed something: the settings that differ from before take the new values,
-  // and the file is written if that changed it. Those given on the command line keep their
-  // saved values unless the user changes them.
+  // The user changed something: the settings that differ from before take the new values
+  // in the file as it is now, and the file is written if that changed it. Those given on the
+  // command line keep their saved values unless the user changes them.
   void changed(const SdlHostOptions& options);
 
  private:
+  // The file's text; nothing when there is none. Throws Unusable.
+  std::optional<std::string> read_text() const;
   void read();
-  void write();
+  void write(const Settings& before, const Settings& after);
 
   std::optional<std::filesystem::path> path_;
   std::function<void(const std::string&)> report_;
   Settings settings_;
   Settings last_;
   bool writable_ = true;
+  bool said_nowhere_ = false;
 };
 
 }  // namespace vornak

@@ -79,6 +79,47 @@ TEST(SettingsFile, DamageIsNamedByLine) {
   }
 }
 
+TEST(SettingsFile, AnEditRewritesOnlyTheLinesOfTheSettingsThatChanged) {
+  const auto louder = [](Settings& s) { s.volume = 20; };
+  const auto full_screen = [](Settings& s) { s.full_screen = true; };
+  const struct {
+    const char* name;
+    std::string text;
+    void (*change)(Settings&);
+    std::string expected;
+  } cases[] = {
+      {"a changed line in place, the rest as written",
+       "# mine, keep this\n\n  volume=40 \n# the window\nscaling = integer\n", louder,
+       "# mine, keep this\n\nvolume = 20\n# the window\nscaling = integer\n"},
+      {"the last of two lines, the one that counts", "volume = 40\nmute = no\nvolume = 50\n",
+       louder, "volume = 40\nmute = no\nvolume = 20\n"},
+      {"a setting not yet there is appended", "# mine\nscaling = integer\n", full_screen,
+       "# mine\nscaling = integer\nfullscreen = yes\n"},
+      {"appended after a last line without its end", "mute = no", full_screen,
+       "mute = no\nfullscreen = yes\n"},
+      {"lines ending in CR LF keep them", "# x\r\nvolume = 1\r\n", louder,
+       "# x\r\nvolume = 20\r\n"},
+      {"and so does an appended line", "# x\r\nvolume = 1\r\n", full_screen,
+       "# x\r\nvolume = 1\r\nfullscreen = yes\r\n"},
+      {"an empty file", "", [](Settings& s) { s.window = WindowSize{800, 600}; },
+       "window = 800x600\n"},
+  };
+  for (const auto& c : cases) {
+    const Settings from = parse_settings(c.text);
+    Settings to = from;
+    c.change(to);
+    const std::string edited = edited_settings_text(c.text, from, to);
+    EXPECT_EQ(edited, c.expected) << c.name;
+    EXPECT_EQ(parse_settings(edited), to) << c.name;
+  }
+  // A window size chosen from the screen again: no line of it stays.
+  const std::string text = "window = 640x480\nmute = yes\nwindow = 900x700\n";
+  Settings from = parse_settings(text);
+  Settings to = from;
+  to.window.reset();
+  EXPECT_EQ(edited_settings_text(text, from, to), "mute = yes\n");
+}
+
 TEST(SettingsPath, ConfigHomeElseHomeEachOnlyWhenAbsolute) {
   EXPECT_EQ(settings_path("/x/conf", "/home/u"), fs::path("/x/conf/vornak/vornak.conf"));
   EXPECT_EQ(settings_path(nullptr, "/home/u"), fs::path("/home/u/.config/vornak/vornak.conf"));
@@ -141,6 +182,62 @@ TEST(SettingsStore, OptionsGivenForOneRunAreNotSavedUnlessTheUserChangesThem) {
   EXPECT_EQ(saved.volume, 20);
   EXPECT_FALSE(saved.mute);
   EXPECT_TRUE(s.messages.empty());
+}
+
+TEST(SettingsStore, AChangeKeepsTheFileAsTheUserWroteIt) {
+  Store s;
+  const std::string mine =
+      "# my settings; vornak, keep this\n"
+      "\n"
+      "scaling = integer\n"
+      "  volume=40  \n"
+      "# quieter at night\n";
+  put(s.path, mine);
+  SettingsStore store = s.open();
+  SdlHostOptions options;
+  put_settings(store.settings(), options);
+  store.started(options);
+
+  options.volume = 25;
+  store.changed(options);
+  EXPECT_EQ(contents(s.path),
+            "# my settings; vornak, keep this\n\nscaling = integer\nvolume = 25\n"
+            "# quieter at night\n");
+  options.full_screen = true;
+  store.changed(options);
+  EXPECT_EQ(contents(s.path),
+            "# my settings; vornak, keep this\n\nscaling = integer\nvolume = 25\n"
+            "# quieter at night\nfullscreen = yes\n");
+  EXPECT_TRUE(s.messages.empty());
+}
+
+TEST(SettingsStore, WhatTheUserWritesWhileTheProgramRunsStays) {
+  Store s;
+  put(s.path, "volume = 40\n");
+  SettingsStore store = s.open();
+  SdlHostOptions options;
+  put_settings(store.settings(), options);
+  store.started(options);
+  put(s.path, "volume = 40\n# added by hand\nscaling = nearest\n");
+  options.mute = true;
+  store.changed(options);
+  EXPECT_EQ(contents(s.path), "volume = 40\n# added by hand\nscaling = nearest\nmute = yes\n");
+}
+
+TEST(SettingsStore, WithNowhereToKeepThemTheFirstChangeSaysSoOnce) {
+  std::vector<std::string> messages;
+  SettingsStore store(std::nullopt, [&](const std::string& m) { messages.push_back(m); });
+  SdlHostOptions options;
+  store.started(options);
+  EXPECT_TRUE(messages.empty()) << "nothing said before anything would be saved";
+  options.full_screen = true;
+  store.changed(options);
+  options.volume = 10;
+  store.changed(options);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0],
+            "nowhere to keep the settings (HOME and XDG_CONFIG_HOME are not set); changes last "
+            "for this run only");
 }
 
 TEST(SettingsStore, ADamagedFileIsReportedOnceIgnoredAndNeverWrittenOver) {

@@ -5,7 +5,8 @@
 #   option gets as far as the display (status 1); each bad one gets one line naming it, the
 #   usage hint and status 2; a damaged settings file is one line and no end;
 # - on an X server of its own: a bad option opens no window; Alt+Enter is written to
-#   vornak.conf, while an option given for the run is not.
+#   vornak.conf as one more line, the user's lines kept, while an option given for the run
+#   is not; without HOME and XDG_CONFIG_HOME, one line says the change is not kept.
 #
 #   bash options_test.sh <vornak> <vornak-replay>
 set -euo pipefail
@@ -130,5 +131,25 @@ conf=$(cat "$XDG_CONFIG_HOME/vornak/vornak.conf")
 grep -q '^fullscreen = yes$' <<< "$conf" || fail "Alt+Enter was not saved: $conf"
 grep -q '^volume = 70$' <<< "$conf" || fail "--volume 40 was saved: $conf"
 [[ $(ls -A "$XDG_CONFIG_HOME/vornak") == vornak.conf ]] || fail "left behind: $(ls -A "$XDG_CONFIG_HOME/vornak")"
-echo "ok: Alt+Enter saved, --volume 40 kept for the run only"
+[[ $conf == $'# mine\nvolume = 70\nfullscreen = yes' ]] || fail "the file was not kept as written: $conf"
+echo "ok: Alt+Enter saved, --volume 40 kept for the run only, the rest of the file as written"
+
+# With nowhere to keep the settings, the first change says so, once.
+env -u HOME -u XDG_CONFIG_HOME "$vornak" > out.txt 2> err.txt &
+pid=$!
+win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
+[[ -n "$win" ]] || fail "no window: $(cat err.txt)"
+xdotool windowfocus --sync "$win"
+sleep 1
+! grep -q settings err.txt || fail "said before any change: $(cat err.txt)"
+xdotool key alt+Return
+sleep 1
+xdotool key alt+Return
+sleep 1
+kill -TERM "$pid"
+wait "$pid" || fail "vornak ended with status $?"
+nowhere='vornak: nowhere to keep the settings (HOME and XDG_CONFIG_HOME are not set); changes last for this run only'
+[[ $(grep -c settings err.txt) -eq 1 ]] && grep -qxF "$nowhere" err.txt ||
+  fail "two changes with nowhere to keep them said: $(cat err.txt)"
+echo "ok: $(grep settings err.txt)"
 echo "options test passed"
