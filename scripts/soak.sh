@@ -8,7 +8,7 @@
 #     - vornak-replay reading an answ.dat of MB MB and saving it back (responses menu A, the
 #       ball, then E), killed at random moments of the save.
 #     After each kill the old file must be whole (byte for byte the old or the new one) and
-#     at most the killed process's temporary file may be there; the next save removes it.
+#     at most one killed process's temporary file may be there; the next save removes it.
 #   bash scripts/soak.sh memory [ROUNDS]    the long virtual-time runs (bench/soak_run.sh)
 #
 # Uses the build in $VORNAK_BUILD_DIR, else build/ (bash scripts/build.sh first).
@@ -63,19 +63,23 @@ print(f'  one run: {reading:.3f} s reading, {saving:.3f} s with the save')
 # The save is what comes after the reading; kill anywhere from a little before it to its end.
 low, high = max(0.0, reading - 0.25 * (saving - reading)), saving * 1.05
 whole = left_after = finished = 0
+killed = []
 for k in range(runs):
     put_old()
     child = subprocess.Popen([replay, '--keys', with_save], cwd=work, stdout=subprocess.DEVNULL)
     time.sleep(random.uniform(low, high))
     child.send_signal(signal.SIGKILL)
     child.wait()
+    killed.append(child.pid)
     now = open(answers, 'rb').read()
     whole += now in (old, new)
     finished += now == new
     names = left()
     left_after += bool(names)
-    if len(names) > 1 or (names and f'.{child.pid}-' not in names[0]):
-        sys.exit(f'kill {k}: more than the killed process left: {names}')
+    # Each save first clears what the killed ones before left; one killed before it saved
+    # clears nothing, so the one file there may be an earlier run's.
+    if len(names) > 1 or (names and not any(f'.{pid}-' in names[0] for pid in killed)):
+        sys.exit(f'kill {k}: more than one killed process left files: {names}')
 put_old()
 run(with_save)
 after = len(left())

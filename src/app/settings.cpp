@@ -98,7 +98,8 @@ std::string edited_settings_text(std::string_view text, const Settings& from, co
     }
     if (value.empty()) {
       // Left out (a window size chosen from the screen): no line of the name may stay.
-      std::erase_if(lines, [&](const std::string& line) { return name_set_by(line) == entry.name; });
+      std::erase_if(lines,
+                    [&](const std::string& line) { return name_set_by(line) == entry.name; });
     } else if (last) {
       std::string& line = lines[*last];
       const std::string end = line.ends_with("\r\n") ? "\r\n" : line.ends_with('\n') ? "\n" : "";

@@ -103,8 +103,9 @@ void SettingsStore::changed(const SdlHostOptions& options) {
 void SettingsStore::write(const Settings& before, const Settings& after) {
   if (!path_) {
     if (!said_nowhere_) {
-      report_("nowhere to keep the settings (HOME and XDG_CONFIG_HOME are not set); changes "
-              "last for this run only");
+      report_(
+          "nowhere to keep the settings (HOME and XDG_CONFIG_HOME are not set); changes "
+          "last for this run only");
     }
     said_nowhere_ = true;
     return;

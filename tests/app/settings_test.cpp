@@ -101,7 +101,10 @@ TEST(SettingsFile, AnEditRewritesOnlyTheLinesOfTheSettingsThatChanged) {
        "# x\r\nvolume = 20\r\n"},
       {"and so does an appended line", "# x\r\nvolume = 1\r\n", full_screen,
        "# x\r\nvolume = 1\r\nfullscreen = yes\r\n"},
-      {"an empty file", "", [](Settings& s) { s.window = WindowSize{800, 600}; },
+      {"an empty file", "",
+       [](Settings& s) {
+         s.window = WindowSize{800, 600};
+       },
        "window = 800x600\n"},
   };
   for (const auto& c : cases) {

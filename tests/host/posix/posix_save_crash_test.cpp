@@ -81,11 +81,11 @@ TEST(SaveAfterACrash, RemovesTheTemporaryFilesOfSavesWhoseProcessHasGone) {
   }
   const std::vector<std::string> removed = {temp_of(gone), temp_of(gone, 7)};
   const std::vector<std::string> kept = {
-      temp_of(alive),                    // its save may still be running
-      temp_of(::getpid()),               // this process's own
-      temp_of(gone, 0, "other.dat"),     // another file's
-      temp_of(gone) + ".bak",            // not the pattern
-      "." + temp_of(gone).substr(2),     // nor this (no leading dot before the name)
+      temp_of(alive),                 // its save may still be running
+      temp_of(::getpid()),            // this process's own
+      temp_of(gone, 0, "other.dat"),  // another file's
+      temp_of(gone) + ".bak",         // not the pattern
+      "." + temp_of(gone).substr(2),  // nor this (no leading dot before the name)
       ".answ.dat.x" + std::to_string(gone) + "-0.tmp",
       "answ.dat.bak",
   };
@@ -143,14 +143,14 @@ TEST(SaveAfterACrash, WhatANamedTemporaryFileLeavesTheNextSaveRemoves) {
 
 struct KillLoop {
   int kills = 0;
-  int whole = 0;             // the file was one of the two contents, byte for byte
-  int left_after_kill = 0;   // kills after which a temporary file was there
-  int left_after_save = 0;   // temporary files there after the next save
+  int whole = 0;            // the file was one of the two contents, byte for byte
+  int left_after_kill = 0;  // kills after which a temporary file was there
+  int left_after_save = 0;  // temporary files there after the next save
 };
 
 // Saves two large contents in turn in a child and kills it with SIGKILL at a random moment
-// within two saves' time, again and again; each new child's saves must first clear what the
-// last one left.
+// within two saves' time, again and again; each new child's saves first clear what the last
+// one left.
 KillLoop kill_loop(TemporaryFiles temporaries, int kills, std::size_t size) {
   TempDir dir;
   const std::string first = lines_of('a', size);
@@ -166,6 +166,7 @@ KillLoop kill_loop(TemporaryFiles temporaries, int kills, std::size_t size) {
   std::uniform_int_distribution<long long> moment(
       0, std::chrono::duration_cast<std::chrono::microseconds>(2 * one_save).count());
   KillLoop loop;
+  std::vector<pid_t> children;
   for (int k = 0; k < kills; ++k) {
     std::fflush(nullptr);
     const pid_t child = ::fork();
@@ -188,10 +189,13 @@ KillLoop kill_loop(TemporaryFiles temporaries, int kills, std::size_t size) {
     if (now == first || now == second) ++loop.whole;
     const std::vector<std::string> left = left_beside(dir.path());
     if (!left.empty()) ++loop.left_after_kill;
-    // Never more than the killed child's one: the next save clears the ones before.
+    // Never more than one: each save first clears what the killed ones before left. (A
+    // child killed before its first save clears nothing, so it may be an earlier child's.)
+    children.push_back(child);
     EXPECT_LE(left.size(), 1u) << "seed " << seed;
     if (!left.empty()) {
-      EXPECT_EQ(left[0], temp_of(child)) << "seed " << seed;
+      EXPECT_TRUE(std::ranges::any_of(children, [&](pid_t pid) { return left[0] == temp_of(pid); }))
+          << left[0] << ", seed " << seed;
     }
   }
   files.replace("answ.dat", second);
