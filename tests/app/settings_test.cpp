@@ -293,6 +293,25 @@ TEST(SettingsStore, AFolderThatCannotBeWrittenIsSaidOnceAndTheProgramGoesOn) {
   EXPECT_NE(s.messages[0].find("cannot save the settings"), std::string::npos);
 }
 
+// A settings file the user made read-only is theirs to keep as it is, root or not.
+TEST(SettingsStore, AReadOnlyFileIsLeftAsItIsAndSaidOnce) {
+  Store s;
+  put(s.path, "volume = 40\n");
+  fs::permissions(s.path, fs::perms::owner_read | fs::perms::group_read);
+  SettingsStore store = s.open();
+  SdlHostOptions options;
+  put_settings(store.settings(), options);
+  store.started(options);
+  options.mute = true;
+  store.changed(options);
+  options.volume = 3;
+  store.changed(options);
+  EXPECT_EQ(contents(s.path), "volume = 40\n");
+  ASSERT_EQ(s.messages.size(), 1u);
+  EXPECT_EQ(s.messages[0],
+            "cannot save the settings in " + s.path.string() + " (the file may not be written)");
+}
+
 TEST(SettingsStore, AFileInTheWayOfTheFolderIsSaidOnce) {
   Store s;
   put(s.dir.path() / "vornak", "");  // a file named like the folder
