@@ -220,7 +220,7 @@ class Session:
 
     def start(self):
         """The start key: not typed into the program."""
-        self.page.key('Shift', 'ShiftLeft', modifiers=browser.SHIFT, virtual=16)
+        self.page.key(' ', 'Space', ' ', virtual=32)
         hidden = self.page.wait_for("document.getElementById('start').hidden && 'gone'",
                                     what='the start note to go')
         if hidden != 'gone':
