@@ -55,10 +55,11 @@ ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 class Chromium:
     """One headless Chromium with a profile folder of its own (kept across restart())."""
 
-    def __init__(self, profile=None, width=1024, height=768, autoplay=True,
+    def __init__(self, profile=None, width=1024, height=768, autoplay=False,
                  block_storage=False):
-        """`autoplay`: sound may start without a gesture (off: the browser's own policy);
-        `block_storage`: the profile refuses every site's data, IndexedDB included."""
+        """`autoplay`: sound may start without a gesture (by default the browser's own
+        policy holds); `block_storage`: the profile refuses every site's data, IndexedDB
+        included."""
         self.profile = profile or tempfile.mkdtemp(prefix='vornak-chromium-')
         self.own_profile = profile is None
         self.size = (width, height)

@@ -726,7 +726,7 @@ def case_gesture(args, work):
     stopping the audio mid-title is undone by the next click, the ticks unchanged."""
     replay = Replay(args.replay, work, 'gesture', ['q'])
     first_prompt = int(replay.transcript[0].split()[0])
-    session = Session(args.url, work, 'gesture', autoplay=False, before=CAPTURE_AUDIO)
+    session = Session(args.url, work, 'gesture', before=CAPTURE_AUDIO)
     page = session.page
     try:
         for key, code, virtual, modifiers in (('Shift', 'ShiftLeft', 16, browser.SHIFT),

@@ -570,10 +570,15 @@
       (count === 1 ? ' answer' : ' answers') + ' from it, not 12.';
   }
 
-  // Puts `bytes` in place as answ.dat, keeping the file it replaces for "Undo load".
+  // Puts the file in place as answ.dat, keeping the one it replaces for "Undo load". In
+  // the storage's queue, so that no save of the program's runs between.
   async function loadAnswers(file) {
     if (!program) return;
     const bytes = new Uint8Array(await file.arrayBuffer());
+    await queued(() => putAnswers(file.name, bytes));
+  }
+
+  async function putAnswers(name, bytes) {
     const FS = program.FS;
     const path = DATA_FOLDER + '/' + ANSWERS;
     const previous = answersBytes();
@@ -582,10 +587,10 @@
     if (storage.db) {
       const puts = [[path, fileRecord(path)]];
       if (previous) puts.push([BACKUP_KEY, {contents: previous}]);
-      const kept = await queued(() => writeRecords(puts, previous ? [] : [BACKUP_KEY]));
+      const kept = await writeRecords(puts, previous ? [] : [BACKUP_KEY]);
       if (!kept) {
         if (previousExact) FS.writeFile(path, previous); else FS.unlink(path);
-        say('Could not keep ' + file.name + ': the browser\'s storage is full or does not ' +
+        say('Could not keep ' + name + ': the browser\'s storage is full or does not ' +
             'answer. answ.dat is as it was.');
         return;
       }
@@ -593,7 +598,7 @@
     }
     storage.backup = previous;
     undoButton.hidden = !previous;
-    let text = 'Loaded ' + file.name + ' as answ.dat (' + bytes.length + ' bytes): ' +
+    let text = 'Loaded ' + name + ' as answ.dat (' + bytes.length + ' bytes): ' +
       answersVerdict(bytes);
     if (previous) text += ' The previous answ.dat is kept: "Undo load" puts it back.';
     if (!storage.db) text += ' It lasts until the page is closed.';
@@ -601,14 +606,18 @@
   }
 
   async function undoLoad() {
+    if (program) await queued(putBackup);
+  }
+
+  async function putBackup() {
     const backup = storage.backup;
-    if (!backup || !program) return;
+    if (!backup) return;
     const path = DATA_FOLDER + '/' + ANSWERS;
     const FS = program.FS;
     const loaded = FS.readdir(DATA_FOLDER).includes(ANSWERS) ? FS.readFile(path) : null;
     FS.writeFile(path, backup);
     if (storage.db) {
-      const kept = await queued(() => writeRecords([[path, fileRecord(path)]], [BACKUP_KEY]));
+      const kept = await writeRecords([[path, fileRecord(path)]], [BACKUP_KEY]);
       if (!kept) {
         if (loaded) FS.writeFile(path, loaded); else FS.unlink(path);
         say('Could not put the previous answ.dat back: the browser\'s storage is full or ' +
@@ -634,8 +643,9 @@
     if (running) focusPicture();
     if (file) loadAnswers(file).catch(reportLoadError);
   });
-  canvas.addEventListener('dragover', (event) => event.preventDefault());
-  canvas.addEventListener('drop', (event) => {
+  // Dropped anywhere on the picture, the start and end screens included.
+  picture.addEventListener('dragover', (event) => event.preventDefault());
+  picture.addEventListener('drop', (event) => {
     event.preventDefault();
     const file = event.dataTransfer.files[0];
     if (file) loadAnswers(file).catch(reportLoadError);
