@@ -771,7 +771,8 @@
   // leaves the picture whole above it.
   function fitViewport() {
     const view = window.visualViewport;
-    if (!view) return;
+    // Zoomed in, the visual viewport is only a part of the page: the layout stays.
+    if (!view || Math.abs(view.scale - 1) > 0.01) return;
     document.documentElement.style.setProperty('--view-height', view.height + 'px');
     if (view.offsetTop > 0 || window.scrollY > 0) window.scrollTo(0, 0);
   }
