@@ -969,7 +969,7 @@ def case_touch(args, work):
                     if tap == 2:
                         page.evaluate('document.activeElement.blur()')  # the keyboard closed
                     page.tap(*middle)
-                    time.sleep(0.1)
+                    time.sleep(0.3)
                     if focused(page) != 'typing':
                         raise Failure('after tap %d the focus is on %r' % (tap + 2,
                                                                           focused(page)))
