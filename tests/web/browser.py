@@ -55,11 +55,20 @@ ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 class Chromium:
     """One headless Chromium with a profile folder of its own (kept across restart())."""
 
-    def __init__(self, profile=None, width=1024, height=768):
+    def __init__(self, profile=None, width=1024, height=768, autoplay=False,
+                 block_storage=False):
+        """`autoplay`: sound may start without a gesture (by default the browser's own
+        policy holds); `block_storage`: the profile refuses every site's data, IndexedDB
+        included."""
         self.profile = profile or tempfile.mkdtemp(prefix='vornak-chromium-')
         self.own_profile = profile is None
         self.size = (width, height)
+        self.autoplay = autoplay
         self.process = None
+        if block_storage:
+            os.makedirs(os.path.join(self.profile, 'Default'), exist_ok=True)
+            with open(os.path.join(self.profile, 'Default', 'Preferences'), 'w') as f:
+                json.dump({'profile': {'default_content_setting_values': {'cookies': 2}}}, f)
         self.launch()
 
     def launch(self):
@@ -70,10 +79,12 @@ class Chromium:
                 '--remote-allow-origins=*', '--user-data-dir=' + self.profile,
                 '--no-first-run', '--no-default-browser-check', '--disable-extensions',
                 '--disable-background-networking', '--disable-component-update',
-                '--disable-sync', '--mute-audio', '--autoplay-policy=no-user-gesture-required',
+                '--disable-sync', '--mute-audio',
                 '--disable-background-timer-throttling', '--disable-renderer-backgrounding',
                 '--disable-backgrounding-occluded-windows',
                 '--window-size=%d,%d' % self.size, 'about:blank']
+        if self.autoplay:
+            args.insert(-1, '--autoplay-policy=no-user-gesture-required')
         if os.geteuid() == 0:
             args.insert(1, '--no-sandbox')  # Chromium refuses to run as root otherwise
         env = dict(os.environ, TZ='UTC')
@@ -202,6 +213,22 @@ class Page:
         self.call('Input.dispatchKeyEvent', type='keyUp', key=key, code=code,
                   modifiers=modifiers, windowsVirtualKeyCode=virtual,
                   nativeVirtualKeyCode=virtual)
+
+    def click(self, x, y):
+        """The left mouse button, down and up at (x, y)."""
+        for kind in ('mousePressed', 'mouseReleased'):
+            self.call('Input.dispatchMouseEvent', type=kind, x=x, y=y, button='left',
+                      buttons=1 if kind == 'mousePressed' else 0, clickCount=1)
+
+    def emulate_touch(self):
+        """A touch screen: coarse pointer, touch points, taps as touch events."""
+        self.call('Emulation.setTouchEmulationEnabled', enabled=True, maxTouchPoints=5)
+
+    def tap(self, x, y):
+        """A finger down and up at (x, y), as a touch screen sends it."""
+        point = [{'x': x, 'y': y, 'radiusX': 4, 'radiusY': 4, 'force': 1, 'id': 0}]
+        self.call('Input.dispatchTouchEvent', type='touchStart', touchPoints=point)
+        self.call('Input.dispatchTouchEvent', type='touchEnd', touchPoints=[])
 
     def set_file(self, selector, path):
         document = self.call('DOM.getDocument')['root']['nodeId']

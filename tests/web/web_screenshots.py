@@ -1,10 +1,13 @@
 #!/usr/bin/python3
 """Screenshots of vornak's web page in headless Chromium: the title, the menu, the ball with
-an answer and the custom ball, in a desktop-sized and a phone-sized viewport.
+an answer and the custom ball, in a desktop-sized and a phone-sized viewport; and the page
+around the program: the start screen on a desktop and on a phone (a touch screen), the calm
+title, the notice of a browser that refuses storage, and the end on a phone.
 
     web_screenshots.py SITE_DIR OUT_DIR
 
-Writes OUT_DIR/{desktop,phone,phone-landscape}-{title,menu,ball,custom}.png.
+Writes OUT_DIR/{desktop,phone,phone-landscape}-{title,menu,ball,custom}.png and
+OUT_DIR/{start-desktop,start-phone,calm-title,storage-refused,end-phone}.png.
 """
 
 import os
@@ -54,9 +57,47 @@ def take(site, out, name, viewport):
         server.close()
 
 
+def page_screens(site, out):
+    """The start and end screens, the calm title and the storage notice."""
+    server = browser.StaticServer(site)
+    shot = lambda session, name: session.screenshot(os.path.join(out, name + '.png'))
+    try:
+        session = web_test.Session(server.url, out, 'start-desktop')
+        try:
+            shot(session, 'start-desktop')
+            session.page.evaluate("document.getElementById('calm').click()")
+            session.start()
+            # The title's background cycles from the start: a moment when it is not black.
+            session.page.wait_for('%s !== 0' % web_test.BACKGROUND_COLOUR, timeout=5)
+            shot(session, 'calm-title')
+        finally:
+            session.close()
+        session = web_test.Session(server.url, out, 'storage', block_storage=True)
+        try:
+            shot(session, 'storage-refused')
+        finally:
+            session.close()
+        session = web_test.Session(server.url, out, 'phone', width=390, height=844, touch=True)
+        try:
+            shot(session, 'start-phone')
+            session.page.tap(195, 12)
+            for n, line in enumerate(['b', 'is it going to rain', 'n'], 1):
+                session.await_trace(n)
+                web_test.type_on_screen_keyboard(session.page, line + '\n')
+            session.page.wait_for("!document.getElementById('again').hidden", what='the end')
+            time.sleep(0.3)
+            shot(session, 'end-phone')
+        finally:
+            session.close()
+    finally:
+        server.close()
+
+
 def main():
     site, out = sys.argv[1], sys.argv[2]
     os.makedirs(out, exist_ok=True)
+    page_screens(os.path.abspath(site), os.path.abspath(out))
+    print('page screens done')
     for name, viewport in VIEWPORTS.items():
         take(os.path.abspath(site), os.path.abspath(out), name, viewport)
         print('%s done' % name)

@@ -190,28 +190,45 @@ class Replay:
 
 
 # ---- The page.
+START_NOTE = 'Press any key to start'
+TOUCH_START_NOTE = 'Tap or press any key to start'
+
+
 class Session:
-    def __init__(self, site_url, work, name, profile=None, width=1024, height=768):
+    """The page in a browser of its own. `touch`: a phone, (width, height) in CSS pixels,
+    with a touch screen; `before`: more script to run before the page's own."""
+
+    def __init__(self, site_url, work, name, profile=None, width=1024, height=768,
+                 touch=False, before='', **browser_options):
         self.work, self.name, self.url = work, name, site_url
-        self.chromium = browser.Chromium(profile=profile, width=width, height=height)
+        self.touch, self.before = touch, before
+        self.chromium = browser.Chromium(profile=profile, width=width, height=height,
+                                         **browser_options)
+        self.size = (width, height)
         self.open()
 
-    def open(self):
+    def open(self, before_navigate=None):
         self.page = self.chromium.page()
-        self.page.before_scripts(FROZEN_DATE)
+        if before_navigate:
+            before_navigate(self.page)
+        if self.touch:
+            self.page.emulate_touch()
+            self.page.viewport(*self.size, scale=2, mobile=True)
+        self.page.before_scripts(FROZEN_DATE + self.before)
         self.page.navigate(self.url)
         self.await_start_note()
 
     def await_start_note(self):
+        note = TOUCH_START_NOTE if self.touch else START_NOTE
         self.page.wait_for(
             "(() => { const s = document.getElementById('start'); if (!s) return false;"
-            " return !s.hidden && s.textContent === 'Press any key to start'; })()",
-            timeout=60, what='"Press any key to start"')
+            " return !s.hidden && s.textContent === %r; })()" % note,
+            timeout=60, what='"%s"' % note)
 
-    def restart_browser(self):
+    def restart_browser(self, before_navigate=None):
         self.page.close()
         self.chromium.restart()
-        self.open()
+        self.open(before_navigate)
 
     def reload(self):
         self.page.reload()
@@ -220,7 +237,7 @@ class Session:
 
     def start(self):
         """The start key: not typed into the program."""
-        self.page.key('Shift', 'ShiftLeft', modifiers=browser.SHIFT, virtual=16)
+        self.page.key(' ', 'Space', ' ', virtual=32)
         hidden = self.page.wait_for("document.getElementById('start').hidden && 'gone'",
                                     what='the start note to go')
         if hidden != 'gone':
@@ -673,9 +690,529 @@ def case_sound(args, work):
         session.close()
 
 
+# ---- The page around the program: the start, sound under the browser's own policy, the
+# calm title, keyboard and screen-reader use, phones, and storage that fails.
+def start_note_up(page):
+    return page.evaluate("(() => { const s = document.getElementById('start');"
+                         " return !s.hidden && s.textContent; })()")
+
+
+def title_tones(changes, first_prompt):
+    return sum(1 for tick, frequency in changes if frequency != 0 and tick < first_prompt)
+
+
+def worklet_tones(page):
+    statistics = page.evaluate('window.vornakSpeakerStatistics()', wait=True)
+    return statistics and statistics['tones']
+
+
+# The audio context as the system would stop it: captured before the page's script runs.
+CAPTURE_AUDIO = '''
+(() => {
+  window.audioContexts = [];
+  const Real = window.AudioContext;
+  if (Real) {
+    window.AudioContext = class extends Real {
+      constructor(...args) { super(...args); window.audioContexts.push(this); }
+    };
+  }
+})();
+'''
+
+
+def case_gesture(args, work):
+    """Under the browser's own autoplay policy: keys that are no gesture leave the start
+    screen up; Enter starts the title with every tone sounding in the worklet; the system
+    stopping the audio mid-title is undone by the next click, the ticks unchanged."""
+    replay = Replay(args.replay, work, 'gesture', ['q'])
+    first_prompt = int(replay.transcript[0].split()[0])
+    session = Session(args.url, work, 'gesture', before=CAPTURE_AUDIO)
+    page = session.page
+    try:
+        for key, code, virtual, modifiers in (('Shift', 'ShiftLeft', 16, browser.SHIFT),
+                                              ('Control', 'ControlLeft', 17, browser.CTRL),
+                                              ('Alt', 'AltLeft', 18, browser.ALT),
+                                              ('Escape', 'Escape', 27, 0)):
+            page.key(key, code, modifiers=modifiers, virtual=virtual)
+            time.sleep(0.3)
+            if start_note_up(page) != START_NOTE or session.trace():
+                raise Failure('%s alone started the program' % key)
+        page.key('Enter', 'Enter', '\r', virtual=13)
+        page.wait_for("document.getElementById('start').hidden", what='the start')
+        # The system stops the audio while the title plays; a click brings it back.
+        page.wait_for("window.audioContexts[0].state === 'running'", timeout=5,
+                      what='the audio to run after Enter')
+        time.sleep(0.4)
+        page.evaluate('window.audioContexts[0].suspend()', wait=True)
+        time.sleep(0.3)
+        if page.evaluate('window.vornakSpeakerState()') != 'suspended':
+            raise Failure('the audio context did not stop')
+        page.click(500, 300)
+        page.wait_for("window.vornakSpeakerState() === 'running'", timeout=5,
+                      what='the click to resume the audio')
+        trace = session.await_trace(1)
+        if without_tick(trace[0]) != without_tick(replay.transcript[0]):
+            raise Failure('the first wait is %r, the replay\'s %r' % (trace[0],
+                                                                     replay.transcript[0]))
+        web = entries(page.evaluate('window.vornakSound.entries'))
+        same_notes(web, [e for e in replay.sound if e[0] < first_prompt], 'title')
+        expected = title_tones(page.evaluate('window.vornakSound.changes'), first_prompt)
+        sounded = worklet_tones(page)
+        if expected == 0 or sounded != expected:
+            raise Failure('the worklet sounded %s of the title\'s %d tones' % (sounded, expected))
+    finally:
+        session.close()
+
+
+BACKGROUND_COLOUR = '''(() => {
+  const c = document.getElementById('screen');
+  const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+  const count = new Map();
+  for (let i = 0; i < d.length; i += 4) {
+    const k = (d[i] << 16) | (d[i + 1] << 8) | d[i + 2];
+    count.set(k, (count.get(k) || 0) + 1);
+  }
+  let best = 0, colour = 0;
+  for (const [k, n] of count) if (n > best) { best = n; colour = k; }
+  return colour;
+})()'''
+
+
+def brightest_background(session, seconds=4.5):
+    """The brightest level of the colour that fills most of the picture, over the title."""
+    session.start()
+    deadline, brightest = time.monotonic() + seconds, 0
+    while time.monotonic() < deadline:
+        colour = session.page.evaluate(BACKGROUND_COLOUR)
+        brightest = max(brightest, colour >> 16, (colour >> 8) & 255, colour & 255)
+        time.sleep(0.03)
+    return brightest
+
+
+def calm_ticked(page):
+    return page.evaluate("document.getElementById('calm').checked")
+
+
+def case_calm(args, work):
+    """The warning and "Calm title" on the start screen; ticked, the title's background
+    stays dark, and the tick is kept; a system asking for reduced motion gets it ticked,
+    and may untick it for good."""
+    session = Session(args.url, work, 'calm')
+    try:
+        warning = session.page.evaluate("document.getElementById('warning').textContent")
+        if 'flashes' not in warning:
+            raise Failure('the start screen warns %r' % warning)
+        if calm_ticked(session.page):
+            raise Failure('"Calm title" is ticked by default')
+        if brightest_background(session) < 250:
+            raise Failure('the title did not flash: the sampling sees nothing')
+        session.reload()
+        session.page.evaluate("document.getElementById('calm').click()")
+        brightest = brightest_background(session)
+        # The calm picture's darkest shade: 16 of 63 levels at most.
+        if brightest > 66:
+            raise Failure('with "Calm title" the background reached level %d' % brightest)
+        session.reload()
+        if not calm_ticked(session.page):
+            raise Failure('"Calm title" was not kept')
+    finally:
+        session.close()
+    session = Session(args.url, work, 'calm-reduced')
+    try:
+        session.page.call('Emulation.setEmulatedMedia', features=[
+            {'name': 'prefers-reduced-motion', 'value': 'reduce'}])
+        session.reload()
+        if not calm_ticked(session.page):
+            raise Failure('reduced motion did not tick "Calm title"')
+        session.page.evaluate("document.getElementById('calm').click()")
+        session.reload()
+        if calm_ticked(session.page):
+            raise Failure('"Calm title" unticked came back ticked')
+    finally:
+        session.close()
+
+
+def accessibility_texts(page):
+    """The names and texts in the page's accessibility tree, with their roles."""
+    tree = page.call('Accessibility.getFullAXTree')['nodes']
+    found = []
+    for node in tree:
+        role = node.get('role', {}).get('value', '')
+        name = node.get('name', {}).get('value', '')
+        if name:
+            found.append((role, name))
+    return found
+
+
+def spoken(page):
+    return page.evaluate("[...document.getElementById('spoken').children]"
+                         ".map((p) => p.textContent)")
+
+
+def focused(page):
+    return page.evaluate('document.activeElement && document.activeElement.id')
+
+
+MENU_SPOKEN = ('Devor Vornak. By Verenko. MENU. (A) Change Responses of your Vornak. '
+               '(B) Classic Vornak. (C) Custom Vornak. (X) Exit Vornak. Enter Selection')
+CLASSIC_ANSWERS = ['Ask again later', 'Yes', 'It is decidedly so', 'Outlook not so good',
+                   'Very doubtful', 'Signs point to yes', 'Most likely', 'As I see it yes',
+                   'Dont count on it', 'My sources say no', 'Better not tell you now']
+
+
+def case_access(args, work):
+    """Keyboard and screen reader: the program's words in the accessibility tree at the menu
+    and after an answer; F10 reaches the controls, which keep their keys, and Esc goes
+    back; the text field is out of the Tab order; focus shows."""
+    keys = ['b', 'is it going to rain', 'n']
+    replay = Replay(args.replay, work, 'access', keys)
+    session = Session(args.url, work, 'access')
+    page = session.page
+    try:
+        page.call('Accessibility.enable')
+        names = accessibility_texts(page)
+        if not any(role == 'image' and 'screen' in name for role, name in names):
+            raise Failure('the canvas has no text alternative: %s' % names)
+        # The text field is no stop of the Tab order.
+        seen = []
+        for _ in range(8):
+            page.key('Tab', 'Tab', virtual=9)
+            seen.append(focused(page))
+        if 'typing' in seen or 'calm' not in seen or 'download' not in seen:
+            raise Failure('Tab goes through %s' % seen)
+        page.evaluate('document.activeElement.blur()')
+        session.start()
+
+        def typing(page, line, n):
+            if n == 1:
+                names = [name for _, name in accessibility_texts(page)]
+                if MENU_SPOKEN not in names:
+                    raise Failure('the menu is not in the accessibility tree: %s' % names)
+                page.key('F10', 'F10', virtual=121)
+                if focused(page) != 'load':
+                    raise Failure('F10 focused %r' % focused(page))
+                ring = page.evaluate("getComputedStyle(document.getElementById('load-label'))"
+                                     ".outlineStyle")
+                page.key('Tab', 'Tab', virtual=9)
+                if focused(page) != 'download':
+                    raise Failure('Tab from Load went to %r' % focused(page))
+                ring_button = page.evaluate("getComputedStyle(document.activeElement)"
+                                            ".outlineStyle")
+                if ring == 'none' or ring_button == 'none':
+                    raise Failure('no focus ring on the controls (%s, %s)' % (ring, ring_button))
+                # Keys in the controls stay there.
+                page.key('b', 'KeyB', 'b', virtual=66)
+                page.key('Escape', 'Escape', virtual=27)
+                if focused(page) != 'typing':
+                    raise Failure('Esc went to %r' % focused(page))
+                page.key('F10', 'F10', virtual=121)
+                page.key('F10', 'F10', virtual=121)
+                if focused(page) != 'typing':
+                    raise Failure('F10 twice left the focus on %r' % focused(page))
+                time.sleep(0.2)
+                if len(session.trace()) != 1:
+                    raise Failure('a key in the controls reached the program')
+            if n == 3:
+                said = ' '.join(name for _, name in accessibility_texts(page))
+                if 'is it going to rain' not in said:
+                    raise Failure('the typed question is not in the accessibility tree')
+                if not any(answer + '. do you want to ask again (Y or N)' in said
+                           for answer in CLASSIC_ANSWERS):
+                    raise Failure('no answer in the accessibility tree: %s' % spoken(page))
+            type_line(page, line)
+
+        follow_road(session, replay, keys, args.keep, 'access', typing)
+    finally:
+        session.close()
+
+
+def rect(page, element_id):
+    return page.evaluate("(() => { const r = document.getElementById(%r)"
+                         ".getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom];"
+                         " })()" % element_id)
+
+
+def visible_controls(page):
+    return page.evaluate('''[...document.querySelectorAll(
+        '#controls button, #controls .button, #panel button, #calm-label')]
+      .filter((e) => e.getClientRects().length > 0)
+      .map((e) => [e.id || e.textContent, e.getBoundingClientRect().height])''')
+
+
+END_WORDS = "[document.getElementById('ended').textContent, " \
+    "document.getElementById('again').textContent, !document.getElementById('again').hidden]"
+
+
+def case_touch(args, work):
+    """A phone in portrait: the tap start note, the picture at the top, controls a finger
+    can hit, every tap keeping the on-screen keyboard's field, the picture whole above the
+    keyboard, a status line that moves no button, and the same end after every end."""
+    keys = ['b', 'is it going to rain', 'n']
+    replay = Replay(args.replay, work, 'touch', keys)
+    session = Session(args.url, work, 'touch', width=390, height=844, touch=True)
+    page = session.page
+    try:
+        for name, height in visible_controls(page):
+            if height < 44:
+                raise Failure('%r is %.1f px high' % (name, height))
+        picture = rect(page, 'picture')
+        if picture[1] > 1 or picture[3] > rect(page, 'controls')[1] + 1:
+            raise Failure('the picture is not at the top: %s' % picture)
+        # Near the top: the start and end screens' own controls are in the middle.
+        middle = ((picture[0] + picture[2]) / 2, picture[1] + 12)
+        page.tap(*middle)
+        page.wait_for("document.getElementById('start').hidden", what='the tap to start')
+
+        def typing(page, line, n):
+            if n == 1:
+                for tap in range(3):
+                    if tap == 2:
+                        page.evaluate('document.activeElement.blur()')  # the keyboard closed
+                    page.tap(*middle)
+                    time.sleep(0.3)
+                    if focused(page) != 'typing':
+                        raise Failure('after tap %d the focus is on %r' % (tap + 2,
+                                                                          focused(page)))
+                # The on-screen keyboard takes the lower part of the screen.
+                page.evaluate('''(() => {
+                  Object.defineProperty(visualViewport, 'height', {get: () => 400});
+                  visualViewport.dispatchEvent(new Event('resize'));
+                })()''')
+                time.sleep(0.1)
+                shown = rect(page, 'picture')
+                if shown[3] > 400 or shown[3] - shown[1] < 100:
+                    raise Failure('with the keyboard up the picture is at %s' % shown)
+                buttons = rect(page, 'download')
+                page.evaluate("document.getElementById('status').textContent = %r" % (
+                    'A long piece of news from the page, ' * 4))
+                if rect(page, 'download') != buttons:
+                    raise Failure('the status line moved the buttons')
+            type_on_screen_keyboard(page, line + '\n')
+
+        follow_road(session, replay, keys, args.keep, 'touch', typing)
+        page.wait_for("!document.getElementById('again').hidden", what='the end')
+        first_end = page.evaluate(END_WORDS)
+        if first_end != ['The program has ended.', 'Start again', True]:
+            raise Failure('the end says %s' % first_end)
+        # The exit's end says the same.
+        page.tap(*middle)  # a tap on the end screen does not start it again
+        time.sleep(0.3)
+        if len(session.trace()) != len(replay.transcript):
+            raise Failure('a tap at the end started the program again')
+        page.evaluate("document.getElementById('again').click()")
+        session.await_trace(1)
+        type_on_screen_keyboard(page, 'x\n')
+        page.wait_for("!document.getElementById('again').hidden", what='the exit\'s end',
+                      timeout=60)
+        if page.evaluate(END_WORDS) != first_end:
+            raise Failure('the exit ends with %s' % page.evaluate(END_WORDS))
+    finally:
+        session.close()
+
+
+# ---- Storage that refuses, fills up, stalls or fails.
+STORED_ANSWERS = '''new Promise((resolve, reject) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+        .get('/data/answ.dat');
+    get.onsuccess = () => {
+      const c = get.result && get.result.contents;
+      open.result.close();
+      resolve(c ? String.fromCharCode.apply(null, new Uint8Array(c)) : null);
+    };
+    get.onerror = () => reject(get.error);
+  };
+})'''
+EMPTY_ANSWERS = b'\r\n' * 12  # what a save of the untouched table writes
+TINY_ANSWERS = b'x\r\n'  # one answer, smaller than any save
+SAVE_ROAD = ['a', 'e', 'x{NoEnter}', 'd', 'q']
+
+
+def stored_answers(page):
+    text = page.evaluate(STORED_ANSWERS, wait=True)
+    return None if text is None else text.encode('latin-1')
+
+
+def save_and_hear(session, waits_before, expected, seconds=10):
+    """From the responses menu: "E", then what the program says at the key it waits for."""
+    page = session.page
+    type_line(page, 'e')
+    started = time.monotonic()
+    session.await_trace(waits_before + 1, timeout=seconds)
+    took = time.monotonic() - started
+    said = spoken(page)[-1]
+    if expected not in said:
+        raise Failure('the save said %r, not %r' % (said, expected))
+    type_line(page, 'x{NoEnter}')
+    session.await_trace(waits_before + 2)
+    return took
+
+
+def case_refused(args, work):
+    """A browser that refuses storage: the notice before the start, a load that lasts the
+    page's life and is read by the program, a save that says the write was refused."""
+    session = Session(args.url, work, 'refused', block_storage=True)
+    page = session.page
+    try:
+        notice = page.evaluate("(() => { const n = document.getElementById('storage-notice');"
+                               " return !n.hidden && n.textContent; })()")
+        if notice != 'Answers cannot be kept in this browser: they last until the page is closed':
+            raise Failure('the start screen says %r' % notice)
+        session.load_answers(ROAD_ANSWERS)
+        if 'It lasts until the page is closed.' not in page.evaluate(
+                "document.getElementById('status').textContent"):
+            raise Failure('the load did not say it lasts until the page is closed')
+        session.start()
+        session.await_trace(1)
+        type_line(page, 'a')
+        session.await_trace(2)
+        save_and_hear(session, 2, 'Path/File access error')
+        # The loaded file is what the program reads.
+        type_line(page, 'a')
+        session.await_trace(5)
+        type_line(page, 'what now')
+        session.await_trace(6)
+        if not any('Saved answer' in line for line in spoken(page)[-1:]):
+            raise Failure('the ball did not answer from the loaded file: %s' % spoken(page)[-1])
+    finally:
+        session.close()
+
+
+def case_quota(args, work):
+    """Storage with too small a quota: the save says the disk is full at once and the
+    program goes on; a load is refused and changes nothing; with room again, both work.
+    (The browser takes a quota set once the page has written only after a restart; the old
+    file is the smaller, since a record may always shrink.)"""
+    session = Session(args.url, work, 'quota')
+    origin = args.url.rstrip('/')
+    try:
+        session.load_answers(TINY_ANSWERS)
+        session.restart_browser(lambda page: page.call('Storage.overrideQuotaForOrigin',
+                                                       origin=origin, quotaSize=1))
+        page = session.page
+        session.start()
+        session.await_trace(1)
+        type_line(page, 'a')
+        session.await_trace(2)
+        save_and_hear(session, 2, 'Disk full')
+        page.evaluate("document.getElementById('status').textContent = ''")
+        other = os.path.join(work, 'quota-other.dat')
+        with open(other, 'wb') as f:
+            f.write(BAD_ANSWERS)
+        page.set_file('#load', other)
+        status = page.wait_for("document.getElementById('status').textContent",
+                               what='the refused load')
+        if not status.startswith('Could not keep'):
+            raise Failure('a load into a full storage said %r' % status)
+        if stored_answers(page) != TINY_ANSWERS or session.download_answers() != TINY_ANSWERS:
+            raise Failure('the full storage lost the old answ.dat')
+        page.call('Storage.overrideQuotaForOrigin', origin=origin)
+        type_line(page, 'e')
+        session.await_trace(5)
+        if 'Answers saved for later use' not in spoken(page)[-1]:
+            raise Failure('with room again the save said %r' % spoken(page)[-1])
+        if stored_answers(page) != EMPTY_ANSWERS:
+            raise Failure('with room again the save did not reach the storage')
+    finally:
+        session.close()
+
+
+# Another holder of the database keeps it busy for `ms`: the page's writes wait behind it.
+HOLD_STORAGE = '''new Promise((resolve) => {
+  const open = indexedDB.open('/data');
+  open.onsuccess = () => {
+    const store = open.result.transaction(['FILE_DATA'], 'readwrite').objectStore('FILE_DATA');
+    const until = performance.now() + %d;
+    const again = () => {
+      if (performance.now() < until) store.get('nothing').onsuccess = again;
+      else resolve(true);
+    };
+    again();
+    window.storageHeld = true;
+  };
+})'''
+BREAK_PUT = '''IDBObjectStore.prototype.put = function () {
+  throw new DOMException('broken', 'UnknownError');
+};'''
+
+
+def case_stalled(args, work):
+    """A storage that does not answer, then one that fails: each save says the disk is full
+    within a few seconds and the program goes on; the old answ.dat stays in the storage."""
+    session = Session(args.url, work, 'stalled')
+    page = session.page
+    try:
+        session.load_answers(ROAD_ANSWERS)
+        session.start()
+        session.await_trace(1)
+        type_line(page, 'a')
+        session.await_trace(2)
+        page.evaluate('window.held = %s' % (HOLD_STORAGE % 9000))
+        page.wait_for('window.storageHeld', what='the storage to be held')
+        took = save_and_hear(session, 2, 'Disk full', seconds=15)
+        if took > 8:
+            raise Failure('the stalled save took %.1f s to give up' % took)
+        page.evaluate('window.held', wait=True)
+        time.sleep(0.5)
+        if stored_answers(page) != ROAD_ANSWERS:
+            raise Failure('the given-up save landed in the storage after all')
+        page.evaluate(BREAK_PUT)
+        save_and_hear(session, 4, 'Disk full')
+        if stored_answers(page) != ROAD_ANSWERS or session.download_answers() != ROAD_ANSWERS:
+            raise Failure('the failed save changed answ.dat')
+    finally:
+        session.close()
+
+
+BAD_ANSWERS = b'Only\r\nthree\r\nanswers\r\n'
+
+
+def status(page):
+    return page.evaluate("document.getElementById('status').textContent")
+
+
+def undo_shown(page):
+    return page.evaluate("!document.getElementById('undo').hidden")
+
+
+def case_undo(args, work):
+    """Load and drop say how many answers the program reads and keep the file they
+    replace; "Undo load" puts it back, also after a reload."""
+    session = Session(args.url, work, 'undo')
+    page = session.page
+    try:
+        session.load_answers(ROAD_ANSWERS)
+        if 'the program reads its 12 answers.' not in status(page) or undo_shown(page):
+            raise Failure('the first load said %r' % status(page))
+        session.drop_answers(BAD_ANSWERS)
+        if ('not an answers file: the program reads 3 answers from it, not 12.'
+                not in status(page)) or not undo_shown(page):
+            raise Failure('the bad file\'s load said %r' % status(page))
+        if session.download_answers() != BAD_ANSWERS:
+            raise Failure('the dropped file is not answ.dat')
+        session.reload()
+        if not undo_shown(page := session.page):
+            raise Failure('after a reload "Undo load" is gone')
+        page.evaluate("document.getElementById('undo').click()")
+        page.wait_for("document.getElementById('undo').hidden", what='the undo')
+        if 'the program reads its 12 answers.' not in status(page):
+            raise Failure('the undo said %r' % status(page))
+        if session.download_answers() != ROAD_ANSWERS:
+            raise Failure('"Undo load" did not put the old answ.dat back')
+        session.reload()
+        if session.download_answers() != ROAD_ANSWERS or undo_shown(session.page):
+            raise Failure('after a reload the undo did not last')
+    finally:
+        session.close()
+
+
 CASES = {'road': case_road, 'break': case_break, 'editing': case_editing,
          'missing': case_file, 'bad': case_file, 'big': case_file, 'save': case_save,
-         'sound': case_sound}
+         'sound': case_sound, 'gesture': case_gesture, 'calm': case_calm,
+         'access': case_access, 'touch': case_touch, 'refused': case_refused,
+         'quota': case_quota, 'stalled': case_stalled, 'undo': case_undo}
 
 
 def main():

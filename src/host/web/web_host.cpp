@@ -5,6 +5,7 @@
 #include <string>
 
 #include "cp437/cp437.h"
+#include "host/common/calm_frame.h"
 #include "host/web/web_clock.h"
 #include "host/web/web_page.h"
 
@@ -24,7 +25,7 @@ TimeOfDay WebHost::time_of_day() {
 }
 
 void WebHost::present(const Frame& frame, Cycles t) {
-  screen_.show(frame, blink_.visible(frame, t));
+  screen_.show(calm_ ? calm_frame(frame) : frame, blink_.visible(frame, t));
 }
 
 void WebHost::wait(const Frame& frame, Cycles deadline) {
@@ -57,6 +58,7 @@ std::optional<KeyEvent> WebHost::take_key() {
 }
 
 void WebHost::input_wait_begins(const InputWait& wait, const Frame&) {
+  web_page::say(spoken_.at_input_wait(wait));
   std::string line = std::to_string(now() / kSoundTickCycles);
   if (wait.kind == InputWait::Kind::Prompt) {
     line += ' ' + std::to_string(wait.row) + ' ' + std::to_string(wait.column) + ' ';
@@ -65,6 +67,14 @@ void WebHost::input_wait_begins(const InputWait& wait, const Frame&) {
     line += " KEY";
   }
   web_page::trace(line);
+}
+
+void WebHost::line_entered(std::string_view line) {
+  web_page::say(spoken_.at_line_entered(line));
+}
+
+void WebHost::bell() {
+  web_page::say(SpokenText::kRefused);
 }
 
 void WebHost::attach_sound(SoundTickSink& sink) {
@@ -84,7 +94,7 @@ void WebHost::entry_started(const SoundEntry& entry) {
 
 void WebHost::restore_startup_display(const Frame& last) {
   // The last picture stays on the page; the sound stops with the program.
-  screen_.show(last, false);
+  screen_.show(calm_ ? calm_frame(last) : last, false);
   speaker_.stop();
 }
 

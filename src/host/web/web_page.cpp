@@ -22,6 +22,10 @@ EM_JS(void, vornak_page_sound, (double tick, int frequency), {
   Module.vornakPage.sound(tick, frequency);
 });
 EM_JS(void, vornak_page_sound_off, (), { Module.vornakPage.soundOff(); });
+EM_ASYNC_JS(int, vornak_page_keep_files, (), { return await Module.vornakPage.keepFiles(); });
+EM_JS(void, vornak_page_say, (const char* text, int length), {
+  Module.vornakPage.say(UTF8ToString(text, length));
+});
 EM_JS(void, vornak_page_trace, (const char* text, int length), {
   Module.vornakPage.trace(UTF8ToString(text, length));
 });
@@ -73,6 +77,22 @@ void sound_from_tick(std::int64_t tick, std::uint32_t frequency) {
 
 void sound_off() {
   vornak_page_sound_off();
+}
+
+Kept keep_files() {
+  // Answered by the page as 0 (kept), 1 (storage refused) or 2 (not kept).
+  switch (vornak_page_keep_files()) {
+    case 0:
+      return Kept::Yes;
+    case 1:
+      return Kept::Refused;
+    default:
+      return Kept::Failed;
+  }
+}
+
+void say(std::string_view text) {
+  if (!text.empty()) vornak_page_say(text.data(), static_cast<int>(text.size()));
 }
 
 void trace(std::string_view line) {

@@ -35,6 +35,16 @@ void sound_from_tick(std::int64_t tick, std::uint32_t frequency);
 // Silence at once; stamped changes not yet sounded are dropped.
 void sound_off();
 
+// What the browser's storage made of the folder's files just changed.
+enum class Kept { Yes, Refused, Failed };
+// Suspends the program until the page has put the folder's files into the browser's
+// storage, or knows it cannot: the browser refuses storage (Refused), or the storage is
+// full, fails or does not answer within a few seconds (Failed).
+Kept keep_files();
+
+// Words for the page's live region, which a screen reader reads out (UTF-8).
+void say(std::string_view text);
+
 // One line of window.vornakTrace (UTF-8).
 void trace(std::string_view line);
 // One line of the page's sound log, in the replay's --sound-log form (UTF-8).

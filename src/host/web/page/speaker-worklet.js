@@ -8,7 +8,8 @@
 //           {type: 'off'}             silence now, drop what is pending
 //           {type: 'pause'}           the context sleeps: no origin until it wakes
 //           {type: 'reset'}           a new run: silence, no origin yet, fresh statistics
-//           {type: 'statistics'}      answers how early the changes arrived
+//           {type: 'statistics'}      answers how early the changes arrived, and how
+//                                     many tones sounded
 'use strict';
 
 const TIMER_HZ = 1193180;
@@ -87,7 +88,7 @@ class Speaker extends AudioWorkletProcessor {
     this.origin = null;
     this.queue = [];  // {tick, frequency, arrived}, in tick order
     this.wave.setFrequency(0);
-    this.statistics = {changes: 0, late: 0, earliestMarginMs: null, latestMs: 0};
+    this.statistics = {changes: 0, late: 0, earliestMarginMs: null, latestMs: 0, tones: 0};
   }
 
   receive(message) {
@@ -146,7 +147,9 @@ class Speaker extends AudioWorkletProcessor {
       if (this.origin !== null) {
         const frame = currentFrame + i;
         while (this.queue.length > 0 && this.queue[0].frame <= frame) {
-          this.wave.setFrequency(this.queue.shift().frequency);
+          const frequency = this.queue.shift().frequency;
+          if (frequency !== 0) this.statistics.tones += 1;
+          this.wave.setFrequency(frequency);
         }
       }
       out[i] = this.wave.nextSample() / 32768;
