@@ -1025,14 +1025,22 @@ STORED_ANSWERS = '''new Promise((resolve, reject) => {
     get.onerror = () => reject(get.error);
   };
 })'''
-EMPTY_ANSWERS = b'\r\n' * 12  # what a save of the untouched table writes
+ONE_ANSWER = b'x\r\n' + b'\r\n' * 11  # what a save writes after fill_one_answer
 TINY_ANSWERS = b'x\r\n'  # one answer, smaller than any save
-SAVE_ROAD = ['a', 'e', 'x{NoEnter}', 'd', 'q']
 
 
 def stored_answers(page):
     text = page.evaluate(STORED_ANSWERS, wait=True)
     return None if text is None else text.encode('latin-1')
+
+
+def fill_one_answer(session, waits_before):
+    """From the responses menu: answer 1 becomes "x" (a table of empty answers is never
+    saved), back at the responses menu; returns the waits so far."""
+    for n, line in enumerate(['c', '1', 'x', 'n'], 1):
+        type_line(session.page, line)
+        session.await_trace(waits_before + n)
+    return waits_before + 4
 
 
 def save_and_hear(session, waits_before, expected, seconds=10):
@@ -1068,12 +1076,12 @@ def case_refused(args, work):
         session.await_trace(1)
         type_line(page, 'a')
         session.await_trace(2)
-        save_and_hear(session, 2, 'Path/File access error')
+        save_and_hear(session, fill_one_answer(session, 2), 'Path/File access error')
         # The loaded file is what the program reads.
         type_line(page, 'a')
-        session.await_trace(5)
+        session.await_trace(9)
         type_line(page, 'what now')
-        session.await_trace(6)
+        session.await_trace(10)
         if not any('Saved answer' in line for line in spoken(page)[-1:]):
             raise Failure('the ball did not answer from the loaded file: %s' % spoken(page)[-1])
     finally:
@@ -1096,7 +1104,7 @@ def case_quota(args, work):
         session.await_trace(1)
         type_line(page, 'a')
         session.await_trace(2)
-        save_and_hear(session, 2, 'Disk full')
+        save_and_hear(session, fill_one_answer(session, 2), 'Disk full')
         page.evaluate("document.getElementById('status').textContent = ''")
         other = os.path.join(work, 'quota-other.dat')
         with open(other, 'wb') as f:
@@ -1110,10 +1118,10 @@ def case_quota(args, work):
             raise Failure('the full storage lost the old answ.dat')
         page.call('Storage.overrideQuotaForOrigin', origin=origin)
         type_line(page, 'e')
-        session.await_trace(5)
+        session.await_trace(9)
         if 'Answers saved for later use' not in spoken(page)[-1]:
             raise Failure('with room again the save said %r' % spoken(page)[-1])
-        if stored_answers(page) != EMPTY_ANSWERS:
+        if stored_answers(page) != ONE_ANSWER:
             raise Failure('with room again the save did not reach the storage')
     finally:
         session.close()
@@ -1149,9 +1157,10 @@ def case_stalled(args, work):
         session.await_trace(1)
         type_line(page, 'a')
         session.await_trace(2)
+        waits = fill_one_answer(session, 2)
         page.evaluate('window.held = %s' % (HOLD_STORAGE % 9000))
         page.wait_for('window.storageHeld', what='the storage to be held')
-        took = save_and_hear(session, 2, 'Disk full', seconds=15)
+        took = save_and_hear(session, waits, 'Disk full', seconds=15)
         if took > 8:
             raise Failure('the stalled save took %.1f s to give up' % took)
         page.evaluate('window.held', wait=True)
@@ -1159,7 +1168,7 @@ def case_stalled(args, work):
         if stored_answers(page) != ROAD_ANSWERS:
             raise Failure('the given-up save landed in the storage after all')
         page.evaluate(BREAK_PUT)
-        save_and_hear(session, 4, 'Disk full')
+        save_and_hear(session, waits + 2, 'Disk full')
         if stored_answers(page) != ROAD_ANSWERS or session.download_answers() != ROAD_ANSWERS:
             raise Failure('the failed save changed answ.dat')
     finally:
