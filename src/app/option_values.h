@@ -2,19 +2,13 @@
 // in both places.
 #pragma once
 
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <string_view>
 
+#include "app/option_parser.h"  // BadValue
 #include "host/sdl/sdl_options.h"
 
 namespace vornak {
-
-// A value that cannot be used; the message says what was expected.
-struct BadValue : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
 
 inline constexpr int kLargestWindowSide = 16'384;
 inline constexpr int kSmallestWindowSide = 64;

@@ -83,11 +83,11 @@ int main(int argc, char** argv) {
   std::optional<SettingsStore> settings;
   try {
     const CommandLine command_line = parse_command_line(argc, argv);
-    if (command_line.action == CommandLine::Action::Help) {
+    if (command_line.request == Request::Help) {
       std::fputs(help_text().c_str(), stdout);
       return 0;
     }
-    if (command_line.action == CommandLine::Action::Version) {
+    if (command_line.request == Request::Version) {
       std::printf("vornak %s\n", kVersion);
       return 0;
     }

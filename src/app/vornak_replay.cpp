@@ -1,9 +1,6 @@
 // vornak-replay: the program on the simulated host, driven by a key script on virtual time,
 // recording what it shows and plays.
-#include <getopt.h>
-
 #include <algorithm>
-#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +12,7 @@
 #include <string_view>
 #include <vector>
 
+#include "app/replay_command_line.h"
 #include "app/version.h"
 #include "host/common/checked_file.h"
 #include "host/common/key_script.h"
@@ -33,139 +31,12 @@ constexpr int kBadUsage = 2;
 constexpr int kScriptRanOut = 3;
 constexpr int kCannotRecord = 1;
 
-constexpr std::string_view kHelp =
-    "Usage: vornak-replay [OPTION]...\n"
-    "Runs vornak on virtual time with keys from a script, in the current directory.\n"
-    "\n"
-    "  --keys FILE           the key script (none: no keys at all)\n"
-    "  --clock HH:MM:SS.hh   the time of day at start (default: the script's first line\n"
-    "                        '# clock HH:MM:SS.hh', as vornak --record writes, else\n"
-    "                        00:00:00.00)\n"
-    "  --shots DIR           write DIR/0001.png, 0002.png ... at each wait for typed\n"
-    "                        input, and DIR/final.png as the program ends\n"
-    "  --transcript FILE     one line per wait for typed input: 'TICK ROW COLUMN PROMPT'\n"
-    "                        or 'TICK KEY'; then 'END STATUS'\n"
-    "  --sound-log FILE      one line per sound entry: 'TICK FREQUENCY_HZ DURATION_TICKS'\n"
-    "  --help                show this text\n"
-    "  --version             show the version\n"
-    "\n"
-    "Key script: each line is typed, then Enter, when the program next waits for typed\n"
-    "input. {Enter} {Esc} {Backspace} {Tab} {Left} {Right} {Up} {Down} {Home} {End}\n"
-    "{Ins} {Del} {PgUp} {PgDn} {F1}..{F12} {Ctrl+A}..{Ctrl+Z} {Ctrl+Left} {Ctrl+Right}\n"
-    "{Ctrl+Home} {Ctrl+End} {Shift} {Ctrl} {Alt} {Break} send one key; {{ types '{'.\n"
-    "A line ending in {NoEnter} gets no Enter. '@at SECONDS' makes the next line go down\n"
-    "at that virtual time, '@wait SECONDS' that long after the previous line; lines\n"
-    "starting with '#' are comments. To type a line that starts with '@' or '#', begin\n"
-    "it with {Ins}{Ins}.\n"
-    "\n"
-    "Exit status: the program's own; 2 for a bad option or script line; 3 when the\n"
-    "script runs out while the program waits for a key.\n";
-
-enum class Request { Replay, Help, Version };
-
-struct Options {
-  Request request = Request::Replay;
-  std::optional<std::filesystem::path> keys, shots, transcript, sound_log;
-  std::optional<TimeOfDay> clock;  // none: the script's own "# clock" line, else midnight
-};
-
-struct UsageError : std::runtime_error {
-  using std::runtime_error::runtime_error;
-};
-
 // A file that cannot be used as the options name it: one line, and nothing runs.
 struct FileRefused : std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
-// getopt_long's codes for the options (none of them a character).
-enum OptionCode : int {
-  kKeysOption = 1,
-  kClockOption,
-  kShotsOption,
-  kTranscriptOption,
-  kSoundLogOption,
-  kHelpOption,
-  kVersionOption
-};
-
-constexpr std::array<option, 8> kLongOptions = {{
-    {"keys", required_argument, nullptr, kKeysOption},
-    {"clock", required_argument, nullptr, kClockOption},
-    {"shots", required_argument, nullptr, kShotsOption},
-    {"transcript", required_argument, nullptr, kTranscriptOption},
-    {"sound-log", required_argument, nullptr, kSoundLogOption},
-    {"help", no_argument, nullptr, kHelpOption},
-    {"version", no_argument, nullptr, kVersionOption},
-    {nullptr, 0, nullptr, 0},
-}};
-
-// Whether the command-line argument `arg` spells out the option of `code` in full
-// ("--keys", "--keys=FILE"), not an abbreviation of it as getopt_long would also take.
-bool spelt_out(std::string_view arg, int code) {
-  for (const option& known : kLongOptions) {
-    if (known.name != nullptr && known.val == code) {
-      return arg.substr(0, arg.find('=')) == "--" + std::string(known.name);
-    }
-  }
-  return false;
-}
-
-[[noreturn]] void unknown_option(std::string_view arg) {
-  throw UsageError("unknown option '" + std::string(arg) + "'");
-}
-
-// Reads the options in order up to --help or --version, if given. Each bad argument ends
-// it with a message of ours (getopt_long keeps quiet): anything that is not one of the
-// options spelt out in full, "--" and the first argument that is no option included.
-Options parse_options(int argc, char** argv) {
-  Options options;
-  opterr = 0;
-  while (true) {
-    const int at = optind;  // the argument getopt_long reads next
-    // '+': no reordering, stop at the first non-option; ':': a missing value returns ':'.
-    const int code = getopt_long(argc, argv, "+:", kLongOptions.data(), nullptr);
-    if (code == -1) {
-      if (optind > at) unknown_option(argv[at]);  // "--", which getopt_long skips
-      if (optind < argc) unknown_option(argv[optind]);
-      return options;
-    }
-    const std::string_view arg = argv[at];
-    if (code == '?') unknown_option(arg);
-    if (code == ':') {
-      if (!spelt_out(arg, optopt)) unknown_option(arg);
-      throw UsageError("option " + std::string(arg) + " needs a value");
-    }
-    if (!spelt_out(arg, code)) unknown_option(arg);
-    switch (code) {
-      case kKeysOption:
-        options.keys = optarg;
-        break;
-      case kShotsOption:
-        options.shots = optarg;
-        break;
-      case kTranscriptOption:
-        options.transcript = optarg;
-        break;
-      case kSoundLogOption:
-        options.sound_log = optarg;
-        break;
-      case kClockOption: {
-        const auto clock = parse_clock(optarg);
-        if (!clock)
-          throw UsageError("bad --clock '" + std::string(optarg) + "' (expected HH:MM:SS.hh)");
-        options.clock = *clock;
-        break;
-      }
-      case kHelpOption:
-        options.request = Request::Help;
-        return options;
-      case kVersionOption:
-        options.request = Request::Version;
-        return options;
-    }
-  }
-}
+using Options = ReplayOptions;
 
 // The script, read once; a file that cannot be opened is a bad option, as it always was.
 ScriptFile read_keys(const std::filesystem::path& path) {
@@ -299,15 +170,17 @@ int main(int argc, char** argv) {
   // A file size limit must fail a save with a message, not kill the program.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    const Options options = parse_options(argc, argv);
-    if (options.request == Request::Help) {
-      std::cout << kHelp;
+    const ReplayCommandLine command_line = parse_replay_command_line(argc, argv);
+    if (command_line.request == Request::Help) {
+      std::cout << replay_help_text();
       return 0;
     }
-    if (options.request == Request::Version) {
+    if (command_line.request == Request::Version) {
       std::cout << "vornak-replay " << kVersion << '\n';
       return 0;
     }
+    Options options;
+    apply_options(command_line, options);
     return replay(options);
   } catch (const UsageError& error) {
     std::cerr << "vornak-replay: " << error.what() << "\nTry 'vornak-replay --help'.\n";

@@ -85,13 +85,14 @@ TEST(CommandLine, TheLaterOfWindowAndScaleWinsAndOptionsOverrideTheSettings) {
 
 TEST(CommandLine, HelpAndVersion) {
   Argv help({"--mute", "--help", "--version"});
-  EXPECT_EQ(parse_command_line(help.argc(), help.argv()).action, CommandLine::Action::Help);
+  EXPECT_EQ(parse_command_line(help.argc(), help.argv()).request, Request::Help);
   Argv version({"--version"});
-  EXPECT_EQ(parse_command_line(version.argc(), version.argv()).action,
-            CommandLine::Action::Version);
-  // A bad option is an error even beside --help.
-  EXPECT_EQ(error_of({"--help", "--volume", "x"}),
+  EXPECT_EQ(parse_command_line(version.argc(), version.argv()).request, Request::Version);
+  // A bad option before --help is an error; what follows it is not read.
+  EXPECT_EQ(error_of({"--volume", "x", "--help"}),
             "bad value 'x' for --volume (expected a whole number from 0 to 100)");
+  Argv after({"--help", "--volume", "x", "--bogus"});
+  EXPECT_EQ(parse_command_line(after.argc(), after.argv()).request, Request::Help);
 }
 
 TEST(CommandLine, HelpListsEveryOptionOnce) {

@@ -27,6 +27,11 @@ TEST(Replay, HelpDescribesTheOptions) {
        {"--keys", "--clock", "--shots", "--transcript", "--sound-log", "--version"}) {
     EXPECT_NE(result.out.find(option), std::string::npos) << option;
   }
+  // --help ends the reading: what follows it is not looked at.
+  const ProcessResult later = run_process({VORNAK_REPLAY, "--help", "--nope"}, dir.path());
+  EXPECT_EQ(later.status, 0);
+  EXPECT_EQ(later.out, result.out);
+  EXPECT_EQ(later.err, "");
 }
 
 // The version is the project's own, as CMakeLists.txt gives it.
@@ -47,31 +52,38 @@ TEST(Replay, VersionIsTheProjectVersion) {
 }
 
 // Each bad command line gets one line of ours naming what is wrong, then the pointer to
-// --help, and status 2: options are taken only as spelt out in full, with the value after
-// '=' or as the next argument, and only up to the first error.
+// --help, and status 2, by the rule vornak's command line follows too: a name may be
+// shortened where only one option begins so, the value comes after '=' or as the next
+// argument, and only the first error is told.
 TEST(Replay, BadOptionsExitWithStatus2AndSayWhy) {
+  const std::string clock = " for --clock (expected HH:MM:SS.hh)";
   const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
       {{"--nope"}, "unknown option '--nope'"},
-      {{"keys.txt"}, "unknown option 'keys.txt'"},
+      {{"--nope=3"}, "unknown option '--nope'"},
+      {{"keys.txt"}, "unexpected argument 'keys.txt'"},
       {{"-k"}, "unknown option '-k'"},
       {{"-keys", "x"}, "unknown option '-keys'"},
-      {{"-"}, "unknown option '-'"},
-      {{"--"}, "unknown option '--'"},
-      {{"--key", "keys.txt"}, "unknown option '--key'"},
-      {{"--s", "x"}, "unknown option '--s'"},
-      {{"--help=x"}, "unknown option '--help=x'"},
-      {{"--version=1"}, "unknown option '--version=1'"},
+      {{"-"}, "unexpected argument '-'"},
+      {{"--", "--keys", "x"}, "unexpected argument '--keys'"},
+      {{"--keyss", "keys.txt"}, "unknown option '--keyss'"},
+      {{"--s", "x"}, "ambiguous option '--s' (--shots, --sound-log)"},
+      {{"--help=x"}, "option '--help' takes no value"},
+      {{"--version=1"}, "option '--version' takes no value"},
       {{"--shots=out", "--nope", "--help"}, "unknown option '--nope'"},
-      {{"--keys"}, "option --keys needs a value"},
-      {{"--clock"}, "option --clock needs a value"},
+      {{"--keys"}, "option '--keys' needs a value"},
+      {{"--clock"}, "option '--clock' needs a value"},
+      {{"--cl"}, "option '--clock' needs a value"},
       {{"--keys", "missing.txt"}, "cannot read the key script missing.txt"},
       {{"--keys=missing.txt"}, "cannot read the key script missing.txt"},
+      {{"--key", "missing.txt"}, "cannot read the key script missing.txt"},
       {{"--keys", "--help"}, "cannot read the key script --help"},
-      {{"--clock", "24:00:00.00"}, "bad --clock '24:00:00.00' (expected HH:MM:SS.hh)"},
-      {{"--clock", "12:60:00.00"}, "bad --clock '12:60:00.00' (expected HH:MM:SS.hh)"},
-      {{"--clock", "12:00"}, "bad --clock '12:00' (expected HH:MM:SS.hh)"},
-      {{"--clock", "1:02:03.04"}, "bad --clock '1:02:03.04' (expected HH:MM:SS.hh)"},
-      {{"--clock=12:00:00.100"}, "bad --clock '12:00:00.100' (expected HH:MM:SS.hh)"},
+      {{"--clock", "24:00:00.00"}, "bad value '24:00:00.00'" + clock},
+      {{"--clock", "12:60:00.00"}, "bad value '12:60:00.00'" + clock},
+      {{"--clock", "12:00"}, "bad value '12:00'" + clock},
+      {{"--clock", "1:02:03.04"}, "bad value '1:02:03.04'" + clock},
+      {{"--clock=12:00:00.100"}, "bad value '12:00:00.100'" + clock},
+      {{"--c=noon"}, "bad value 'noon'" + clock},
+      {{"--clock", "x", "--nope"}, "bad value 'x'" + clock},
   };
   for (const auto& [args, message] : cases) {
     std::string line;
@@ -157,10 +169,15 @@ TEST(Replay, TheSameScriptAndClockGiveTheSamePicturesAnotherClockOthers) {
   const ReplayRun first = run_replay(a, "\n", {"--clock", "12:00:00.00"});
   const ReplayRun again = run_replay(b, "\n", {"--clock=12:00:00.00"});
   const ReplayRun other = run_replay(c, "\n");
+  // Shortened, given twice (the later counts) and closed by "--".
+  const TempDir d;
+  const ReplayRun shortened = run_replay(d, "\n", {"--cl", "01:00:00.00", "--c=12:00:00.00", "--"});
   ASSERT_EQ(first.shots.size(), 1u);
   ASSERT_EQ(again.shots.size(), 1u);
   ASSERT_EQ(other.shots.size(), 1u);
+  ASSERT_EQ(shortened.shots.size(), 1u) << shortened.process.err;
   EXPECT_TRUE(shots_equal(first.shots[0], again.shots[0]));
+  EXPECT_TRUE(shots_equal(first.shots[0], shortened.shots[0]));
   EXPECT_EQ(first.transcript, again.transcript);
   EXPECT_EQ(first.sound_log, again.sound_log);
   EXPECT_FALSE(shots_equal(first.shots[0], other.shots[0]));  // the discs fall elsewhere
