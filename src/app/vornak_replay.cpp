@@ -18,6 +18,7 @@
 #include "host/common/key_script.h"
 #include "host/common/png_writer.h"
 #include "host/common/script_file.h"
+#include "host/common/session_log.h"
 #include "host/sim/sim_host.h"
 #include "program/program_end.h"
 #include "program/run_program.h"
@@ -158,7 +159,7 @@ int replay(const Options& options) {
   }
   if (options.transcript) {
     records.write_lines(*options.transcript, "the transcript", host.transcript(),
-                        "END " + std::to_string(status));
+                        session_log::end_line(status));
   }
   if (options.sound_log) records.write_lines(*options.sound_log, "the sound log", host.sound_log());
   return records.failed() ? kCannotRecord : status;

@@ -3,10 +3,12 @@
 #include <algorithm>
 #include <cstdlib>
 #include <ctime>
+#include <string>
 #include <utility>
 
 #include "host/common/calm_frame.h"
 #include "host/common/screenshot_file.h"
+#include "host/common/session_log.h"
 #include "host/posix/command_runner.h"
 #include "host/posix/interpreter_builtins.h"
 #include "host/sdl/x11_desktop.h"
@@ -222,13 +224,9 @@ void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
   session_.input_wait_begins(wait, now(), keys_);
   if (voice_) voice_->say(spoken_.at_input_wait(wait));
   if (!trace_) return;
-  const long long tick = now() / kSoundTickCycles;
-  if (wait.kind == InputWait::Kind::Prompt) {
-    std::fprintf(trace_.get(), "%lld %d %d %.*s\n", tick, wait.row, wait.column,
-                 static_cast<int>(wait.prompt.size()), wait.prompt.data());
-  } else {
-    std::fprintf(trace_.get(), "%lld KEY\n", tick);
-  }
+  std::string line = session_log::wait_line(session_log::tick_at(now()), wait);
+  line += '\n';
+  std::fwrite(line.data(), 1, line.size(), trace_.get());
   std::fflush(trace_.get());
 }
 

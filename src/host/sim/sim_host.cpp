@@ -3,21 +3,11 @@
 #include <algorithm>
 #include <utility>
 
+#include "host/common/session_log.h"
 #include "host/common/time_of_day.h"
 #include "host/posix/interpreter_builtins.h"
 
 namespace vornak {
-namespace {
-
-std::string transcript_line(Cycles now, const InputWait& wait) {
-  std::string line = std::to_string(now / kSoundTickCycles);
-  if (wait.kind == InputWait::Kind::AnyKey) return line + " KEY";
-  line += ' ' + std::to_string(wait.row) + ' ' + std::to_string(wait.column) + ' ';
-  line += wait.prompt;
-  return line;
-}
-
-}  // namespace
 
 SimHost::SimHost(KeyScript script, SimHostOptions options)
     : feed_(std::move(script)), options_(std::move(options)), files_(options_.folder) {}
@@ -101,7 +91,7 @@ void SimHost::input_wait_begins(const InputWait& wait, const Frame& frame) {
     if (options_.keep_shots) shots_.push_back(std::move(shot));
   }
   if (options_.keep_logs) {
-    transcript_.push_back(transcript_line(now_, wait));
+    transcript_.push_back(session_log::wait_line(session_log::tick_at(now_), wait));
     printed_.emplace_back(wait.printed);
   }
   if (input_wait_observer_) input_wait_observer_(wait, frame);
@@ -120,8 +110,7 @@ void SimHost::detach_sound(SoundTickSink& sink) {
 
 void SimHost::entry_started(const SoundEntry& entry) {
   if (!options_.keep_logs) return;
-  sound_log_.push_back(std::to_string(now_ / kSoundTickCycles) + ' ' +
-                       std::to_string(entry.frequency) + ' ' + std::to_string(entry.duration));
+  sound_log_.emplace_back(session_log::SoundLine(session_log::tick_at(now_), entry).text());
 }
 
 CommandResult SimHost::run_command(std::string_view line) {

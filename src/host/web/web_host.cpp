@@ -4,17 +4,12 @@
 #include <cmath>
 #include <string>
 
-#include "cp437/cp437.h"
 #include "host/common/calm_frame.h"
+#include "host/common/session_log.h"
 #include "host/web/web_clock.h"
 #include "host/web/web_page.h"
 
 namespace vornak {
-
-namespace {
-
-
-}  // namespace
 
 Cycles WebHost::now() {
   return cycles_from_milliseconds(web_page::elapsed_ms());
@@ -59,14 +54,7 @@ std::optional<KeyEvent> WebHost::take_key() {
 
 void WebHost::input_wait_begins(const InputWait& wait, const Frame&) {
   web_page::say(spoken_.at_input_wait(wait));
-  std::string line = std::to_string(now() / kSoundTickCycles);
-  if (wait.kind == InputWait::Kind::Prompt) {
-    line += ' ' + std::to_string(wait.row) + ' ' + std::to_string(wait.column) + ' ';
-    line += utf8_from_cp437(wait.prompt);
-  } else {
-    line += " KEY";
-  }
-  web_page::trace(line);
+  web_page::trace(session_log::wait_line(session_log::tick_at(now()), wait));
 }
 
 void WebHost::line_entered(std::string_view line) {
@@ -88,8 +76,7 @@ void WebHost::detach_sound(SoundTickSink& sink) {
 }
 
 void WebHost::entry_started(const SoundEntry& entry) {
-  web_page::log_sound_entry(std::to_string(speaker_.tick()) + ' ' +
-                            std::to_string(entry.frequency) + ' ' + std::to_string(entry.duration));
+  web_page::log_sound_entry(session_log::SoundLine(speaker_.tick(), entry).text());
 }
 
 void WebHost::restore_startup_display(const Frame& last) {

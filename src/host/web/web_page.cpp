@@ -2,6 +2,10 @@
 
 #include <emscripten.h>
 
+#include <string>
+
+#include "cp437/cp437.h"
+
 // Each call goes to Module.vornakPage, the object page.js hands to the module.
 
 // clang-format off
@@ -96,7 +100,9 @@ void say(std::string_view text) {
 }
 
 void trace(std::string_view line) {
-  vornak_page_trace(line.data(), static_cast<int>(line.size()));
+  // The page's strings are Unicode: each code page 437 byte becomes the character it shows.
+  const std::string text = utf8_from_cp437(line);
+  vornak_page_trace(text.data(), static_cast<int>(text.size()));
 }
 
 void log_sound_entry(std::string_view line) {

@@ -45,9 +45,10 @@ Kept keep_files();
 // Words for the page's live region, which a screen reader reads out (UTF-8).
 void say(std::string_view text);
 
-// One line of window.vornakTrace (UTF-8).
+// One line of the transcript (code page 437, see session_log.h), added to
+// window.vornakTrace as UTF-8.
 void trace(std::string_view line);
-// One line of the page's sound log, in the replay's --sound-log form (UTF-8).
+// One line of the page's sound log, in the replay's --sound-log form (digits and spaces).
 void log_sound_entry(std::string_view line);
 
 }  // namespace vornak::web_page
