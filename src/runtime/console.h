@@ -1,4 +1,4 @@
-// The presentation services' share of the program state: the host, the display, the
+// The runtime services' share of the program state: the host, the display, the
 // keyboard buffer, the sound player and its settings, the random state and the fill queue.
 #pragma once
 
