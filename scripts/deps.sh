@@ -5,6 +5,7 @@
 #     build   building and running vornak and vornak-replay (scripts/run.sh)
 #     web     building the web page (scripts/web.sh)
 #     package building the Debian package (scripts/package.sh)
+#     windows building for Windows and testing it under wine (scripts/windows.sh)
 #     test    everything: the above and every tool the tests and benchmarks use (default)
 set -euo pipefail
 
@@ -21,8 +22,15 @@ package=(
   "${build[@]}"
   build-essential debhelper dpkg-dev
 )
+windows=(
+  cmake ninja-build g++ pkg-config dpkg-dev console-setup-linux librsvg2-bin
+  libpng-dev zlib1g-dev
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+  # The tests: the programs run under wine, on Xvfb for the window.
+  wine wine64 xvfb xauth
+)
 test=(
-  "${build[@]}" "${web[@]}" "${package[@]}"
+  "${build[@]}" "${web[@]}" "${package[@]}" "${windows[@]}"
   python3-pil procps util-linux
   clang libclang-rt-14-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
@@ -42,9 +50,10 @@ for group in "${groups[@]}"; do
     build) packages+=("${build[@]}") ;;
     web) packages+=("${web[@]}") ;;
     package) packages+=("${package[@]}") ;;
+    windows) packages+=("${windows[@]}") ;;
     test) packages+=("${test[@]}") ;;
     *)
-      echo "deps.sh: no group '$group' (build, web, package or test)" >&2
+      echo "deps.sh: no group '$group' (build, web, package, windows or test)" >&2
       exit 2
       ;;
   esac

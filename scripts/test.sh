@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Sets up, builds and runs every test.
+# Sets up, builds and runs every test: the Linux build's, then the Windows build's under wine.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=${VORNAK_BUILD_DIR:-$root/build}
 bash "$root/scripts/build.sh"
 ctest --test-dir "$build" --output-on-failure -j "$(nproc 2>/dev/null || echo 2)" --timeout 600
+# The Windows build, cross-built here, and its tests under wine.
+bash "$root/scripts/windows.sh" test

@@ -34,8 +34,20 @@ add_custom_command(
 if(NOT EMSCRIPTEN)
   # The window's icon: data/vornak.svg rendered at 64 x 64 and packed into a source.
   find_program(VORNAK_RSVG_CONVERT rsvg-convert REQUIRED)
-  add_executable(icon_gen ${PROJECT_SOURCE_DIR}/tools/gen/icon_gen.cpp)
-  target_link_libraries(icon_gen PRIVATE PNG::PNG)
+  if(CMAKE_CROSSCOMPILING)
+    # Run on the build machine, so built with its compiler and its own libpng.
+    set(VORNAK_ICON_GEN ${CMAKE_BINARY_DIR}/icon_gen)
+    add_custom_command(
+      OUTPUT ${VORNAK_ICON_GEN}
+      COMMAND ${VORNAK_BUILD_CXX} -std=c++20 -O1 ${PROJECT_SOURCE_DIR}/tools/gen/icon_gen.cpp
+              -lpng -o ${VORNAK_ICON_GEN}
+      DEPENDS ${PROJECT_SOURCE_DIR}/tools/gen/icon_gen.cpp
+      COMMENT "Building the icon tool for the build machine")
+  else()
+    add_executable(icon_gen ${PROJECT_SOURCE_DIR}/tools/gen/icon_gen.cpp)
+    target_link_libraries(icon_gen PRIVATE PNG::PNG)
+    set(VORNAK_ICON_GEN icon_gen)
+  endif()
   set(VORNAK_ICON_PNG ${CMAKE_BINARY_DIR}/generated/window_icon.png)
   set(VORNAK_ICON_SOURCE ${CMAKE_BINARY_DIR}/generated/window_icon_data.cpp)
   add_custom_command(
@@ -43,8 +55,8 @@ if(NOT EMSCRIPTEN)
     COMMAND ${CMAKE_COMMAND} -E make_directory ${CMAKE_BINARY_DIR}/generated
     COMMAND ${VORNAK_RSVG_CONVERT} -w 64 -h 64 -o ${VORNAK_ICON_PNG}
             ${PROJECT_SOURCE_DIR}/data/vornak.svg
-    COMMAND icon_gen ${VORNAK_ICON_PNG} ${VORNAK_ICON_SOURCE}
-    DEPENDS icon_gen ${PROJECT_SOURCE_DIR}/data/vornak.svg
+    COMMAND ${VORNAK_ICON_GEN} ${VORNAK_ICON_PNG} ${VORNAK_ICON_SOURCE}
+    DEPENDS ${VORNAK_ICON_GEN} ${PROJECT_SOURCE_DIR}/data/vornak.svg
     COMMENT "Rendering the window's icon")
   add_library(vornak_window_icon STATIC ${VORNAK_ICON_SOURCE})
   target_include_directories(vornak_window_icon PRIVATE ${CMAKE_CURRENT_SOURCE_DIR})

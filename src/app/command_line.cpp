@@ -3,6 +3,8 @@
 #include <array>
 
 #include "app/option_values.h"
+#include "host/system/arguments.h"
+#include "host/system/help_notes.h"
 
 namespace vornak {
 namespace {
@@ -27,9 +29,9 @@ constexpr std::array kOptions = {
     OptionSpec{"mute", "", "no sound; the timing stays the same",
                [](std::string_view, SdlHostOptions& o) { o.mute = true; }},
     OptionSpec{"record", "FILE", "write the session as a key script for vornak-replay",
-               [](std::string_view v, SdlHostOptions& o) { o.record = std::string(v); }},
+               [](std::string_view v, SdlHostOptions& o) { o.record = path_from_argument(v); }},
     OptionSpec{"play", "FILE", "type a key script in the window, with its timing",
-               [](std::string_view v, SdlHostOptions& o) { o.play = std::string(v); }},
+               [](std::string_view v, SdlHostOptions& o) { o.play = path_from_argument(v); }},
     OptionSpec{"speak", "", "speak prompts, text and typed lines (speech-dispatcher)",
                [](std::string_view, SdlHostOptions& o) { o.speak = true; }},
     OptionSpec{"calm", "", "a dark background instead of the title's flashing one",
@@ -66,18 +68,18 @@ std::string help_text() {
       "\n"
       "Options may be shortened to any beginning only one of them has (--vol for\n"
       "--volume); a value follows as the next argument or after '=' (--volume=40).\n"
-      "\n"
-      "Full screen, the window's size, the scaling, the volume, mute, speech and the\n"
-      "calm picture are kept in $XDG_CONFIG_HOME/vornak/vornak.conf (else\n"
-      "~/.config/vornak/vornak.conf); the options above change them for one run only.\n"
+      "\n";
+  text += settings_help();
+  text +=
       "\n"
       "Warning: the title flashes the whole picture, from white to black about twice a\n"
       "second for three seconds; --calm shows it on a dark background.\n"
-      "\n"
-      "Keys besides the program's own: Alt+Enter or F11 switches full screen;\n"
-      "PrintScreen or Alt+S saves the picture in $XDG_PICTURES_DIR/vornak (else\n"
-      "~/Pictures/vornak); Ctrl+Shift+V types the clipboard and the middle mouse\n"
-      "button the selection, each line break an Enter.\n";
+      "\n";
+  text += keys_help();
+  if (const std::string_view missing = missing_help(); !missing.empty()) {
+    text += "\n";
+    text += missing;
+  }
   return text;
 }
 

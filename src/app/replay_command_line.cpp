@@ -3,13 +3,14 @@
 #include <array>
 
 #include "host/common/key_script.h"
+#include "host/system/arguments.h"
 
 namespace vornak {
 namespace {
 
 constexpr std::array kOptions = {
     ReplayOption{"keys", "FILE", "the key script (none: no keys at all)",
-                 [](std::string_view v, ReplayOptions& o) { o.keys = std::filesystem::path(v); }},
+                 [](std::string_view v, ReplayOptions& o) { o.keys = path_from_argument(v); }},
     ReplayOption{"clock", "HH:MM:SS.hh",
                  "the time of day at start (default: the script's first line '# clock "
                  "HH:MM:SS.hh', as vornak --record writes, else 00:00:00.00)",
@@ -21,15 +22,14 @@ constexpr std::array kOptions = {
     ReplayOption{"shots", "DIR",
                  "write DIR/0001.png, 0002.png ... at each wait for typed input, and "
                  "DIR/final.png as the program ends",
-                 [](std::string_view v, ReplayOptions& o) { o.shots = std::filesystem::path(v); }},
+                 [](std::string_view v, ReplayOptions& o) { o.shots = path_from_argument(v); }},
     ReplayOption{
         "transcript", "FILE",
         "per prompt 'TICK ROW COLUMN PROMPT', per wait for any key 'TICK KEY'; "
         "last 'END STATUS'",
-        [](std::string_view v, ReplayOptions& o) { o.transcript = std::filesystem::path(v); }},
-    ReplayOption{
-        "sound-log", "FILE", "per sound entry: 'TICK FREQUENCY_HZ DURATION_TICKS'",
-        [](std::string_view v, ReplayOptions& o) { o.sound_log = std::filesystem::path(v); }},
+        [](std::string_view v, ReplayOptions& o) { o.transcript = path_from_argument(v); }},
+    ReplayOption{"sound-log", "FILE", "per sound entry: 'TICK FREQUENCY_HZ DURATION_TICKS'",
+                 [](std::string_view v, ReplayOptions& o) { o.sound_log = path_from_argument(v); }},
 };
 
 // Where each option's text begins in --help.

@@ -160,13 +160,4 @@ Settings settings_of(const SdlHostOptions& options) {
           options.mute,        options.speak,  options.calm};
 }
 
-std::optional<std::filesystem::path> settings_path(const char* xdg_config_home, const char* home) {
-  const auto absolute = [](const char* dir) { return dir != nullptr && dir[0] == '/'; };
-  if (absolute(xdg_config_home)) {
-    return std::filesystem::path(xdg_config_home) / "vornak" / "vornak.conf";
-  }
-  if (absolute(home)) return std::filesystem::path(home) / ".config" / "vornak" / "vornak.conf";
-  return std::nullopt;
-}
-
 }  // namespace vornak

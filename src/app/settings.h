@@ -37,8 +37,4 @@ Settings parse_settings(std::string_view text);
 void put_settings(const Settings& settings, SdlHostOptions& options);
 Settings settings_of(const SdlHostOptions& options);
 
-// $XDG_CONFIG_HOME/vornak/vornak.conf, else $HOME/.config/vornak/vornak.conf (each only when
-// absolute); none without either.
-std::optional<std::filesystem::path> settings_path(const char* xdg_config_home, const char* home);
-
 }  // namespace vornak

@@ -4,7 +4,7 @@
 #include <system_error>
 
 #include "app/option_values.h"
-#include "host/posix/posix_files.h"
+#include "host/system/folder_files.h"
 
 namespace vornak {
 namespace {
@@ -57,7 +57,7 @@ SettingsStore::SettingsStore(std::optional<std::filesystem::path> path,
 std::optional<std::string> SettingsStore::read_text() const {
   std::string text;
   try {
-    PosixFiles folder(path_->parent_path());
+    FolderFiles folder(path_->parent_path());
     const auto reader = folder.open_for_reading(path_->filename().string());
     std::array<char, 4096> buffer{};
     while (const std::size_t n = reader->read_some(buffer)) {
@@ -132,7 +132,7 @@ void SettingsStore::write(const Settings& before, const Settings& after) {
   std::error_code error;
   std::filesystem::create_directories(path_->parent_path(), error);
   try {
-    PosixFiles(path_->parent_path())
+    FolderFiles(path_->parent_path())
         .replace(path_->filename().string(),
                  text ? edited_settings_text(*text, in_file, wanted) : settings_text(wanted));
   } catch (const FileError& failure) {

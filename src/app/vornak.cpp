@@ -1,5 +1,4 @@
 // vornak: the program in a window of its own.
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -14,6 +13,9 @@
 #include "host/common/key_script.h"
 #include "host/common/script_file.h"
 #include "host/sdl/sdl_host.h"
+#include "host/system/arguments.h"
+#include "host/system/process_start.h"
+#include "host/system/user_folders.h"
 #include "program/program_end.h"
 #include "program/run_program.h"
 #include "screens/frame_screens.h"
@@ -73,8 +75,8 @@ void check_session_files(SdlHostOptions& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file size limit must fail a save with a message, not kill the program.
-  std::signal(SIGXFSZ, SIG_IGN);
+  prepare_process();
+  Arguments arguments(argc, argv);
   const auto report = [](const std::string& line) {
     std::fprintf(stderr, "vornak: %s\n", line.c_str());
   };
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
   SdlHostOptions options;
   std::optional<SettingsStore> settings;
   try {
-    const CommandLine command_line = parse_command_line(argc, argv);
+    const CommandLine command_line = parse_command_line(arguments.argc(), arguments.argv());
     if (command_line.request == Request::Help) {
       std::fputs(help_text().c_str(), stdout);
       return 0;
@@ -91,7 +93,7 @@ int main(int argc, char** argv) {
       std::printf("vornak %s\n", kVersion);
       return 0;
     }
-    settings.emplace(settings_path(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME")), report);
+    settings.emplace(user_settings_file(), report);
     put_settings(settings->settings(), options);
     apply(command_line, options);
     check_session_files(options);

@@ -1,7 +1,6 @@
 // vornak-replay: the program on the simulated host, driven by a key script on virtual time,
 // recording what it shows and plays.
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +19,8 @@
 #include "host/common/script_file.h"
 #include "host/common/session_log.h"
 #include "host/sim/sim_host.h"
+#include "host/system/arguments.h"
+#include "host/system/process_start.h"
 #include "program/program_end.h"
 #include "program/run_program.h"
 #include "screens/frame_screens.h"
@@ -168,10 +169,11 @@ int replay(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // A file size limit must fail a save with a message, not kill the program.
-  std::signal(SIGXFSZ, SIG_IGN);
+  prepare_process();
+  Arguments arguments(argc, argv);
   try {
-    const ReplayCommandLine command_line = parse_replay_command_line(argc, argv);
+    const ReplayCommandLine command_line =
+        parse_replay_command_line(arguments.argc(), arguments.argv());
     if (command_line.request == Request::Help) {
       std::cout << replay_help_text();
       return 0;

@@ -11,6 +11,7 @@
 
 #include "app/option_values.h"
 #include "app/settings_store.h"
+#include "host/posix/user_folders.h"
 #include "support/temp_dir.h"
 
 namespace vornak {

@@ -2,25 +2,37 @@
 
 #include <png.h>
 
+#include <algorithm>
 #include <csetjmp>
-#include <cstdio>
-#include <memory>
+#include <cstring>
+#include <fstream>
+#include <iterator>
 
 #include "host/common/png_writer.h"
 
 namespace vornak::test {
 namespace {
 
-struct FileCloser {
-  void operator()(std::FILE* file) const { std::fclose(file); }
+// The file's bytes, read by libpng from memory (a path opens on every system, wide ones
+// on Windows, where a FILE* from a narrow name would not).
+struct Bytes {
+  std::string data;
+  std::size_t at = 0;
 };
+
+void read_bytes(png_structp png, png_bytep out, png_size_t length) {
+  auto* bytes = static_cast<Bytes*>(png_get_io_ptr(png));
+  if (bytes->data.size() - bytes->at < length) png_error(png, "the file ends early");
+  std::memcpy(out, bytes->data.data() + bytes->at, length);
+  bytes->at += length;
+}
 
 void set(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);
 }
 
 // libpng reports errors by longjmp; only trivially destructible locals live in here.
-bool read_into(std::FILE* file, PngPicture& picture) {
+bool read_into(Bytes* file, PngPicture& picture) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (png == nullptr) return false;
   png_infop info = png_create_info_struct(png);
@@ -28,7 +40,7 @@ bool read_into(std::FILE* file, PngPicture& picture) {
     png_destroy_read_struct(&png, &info, nullptr);
     return false;
   }
-  png_init_io(png, file);
+  png_set_read_fn(png, file, read_bytes);
   png_read_info(png, info);
   picture.width = static_cast<int>(png_get_image_width(png, info));
   picture.height = static_cast<int>(png_get_image_height(png, info));
@@ -73,13 +85,14 @@ std::optional<std::uint8_t> narrow_level(std::uint8_t value) {
 }  // namespace
 
 std::optional<PngPicture> read_png(const std::filesystem::path& path, std::string* error) {
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "rb"));
-  if (!file) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
     set(error, "cannot open " + path.string());
     return std::nullopt;
   }
+  Bytes file{{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()}};
   PngPicture picture;
-  if (!read_into(file.get(), picture)) {
+  if (!read_into(&file, picture)) {
     set(error, path.string() + " is not a readable PNG");
     return std::nullopt;
   }

@@ -8,8 +8,9 @@ The core is three layers, each including only C++ standard headers, the port
 
 Files and threads reach the core only through the port. A host (host/NAME/) includes the
 port, the code page table, the shared host code (host/common/), the shared services
-(host/speech/), the POSIX services (host/posix/) where it runs on POSIX, and its own folder;
-never the core, and never another host.
+(host/speech/, and host/system/: one header per service of the operating system, whose
+implementation host/posix/ or host/windows/ gives), the POSIX services (host/posix/) where
+it runs on POSIX, and its own folder; never the core, and never another host.
 
     check_includes.py [SRC_DIR]      (default: the src/ beside this tool)
 
@@ -28,7 +29,7 @@ LAYERS = {
 SHARED = ("port/host.h", "cp437/cp437.h")
 # What every host may include beside its own folder; the POSIX services only where the host
 # itself runs on a POSIX system.
-HOST_SHARED = ("host/common/", "host/speech/")
+HOST_SHARED = ("host/common/", "host/speech/", "host/system/")
 POSIX_HOSTS = ("sdl", "sim", "web", "posix", "speech", "common")
 
 STANDARD = set("""

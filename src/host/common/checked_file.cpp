@@ -3,10 +3,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "host/system/output_file.h"
+
 namespace vornak {
 
-CheckedFile::CheckedFile(const std::filesystem::path& path)
-    : file_(std::fopen(path.c_str(), "we")) {
+CheckedFile::CheckedFile(const std::filesystem::path& path) : file_(open_output_file(path)) {
   if (!file_) fail();
 }
 

@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "host/system/output_file.h"
+
 namespace vornak {
 namespace {
 
@@ -56,7 +58,7 @@ void write_png(const std::filesystem::path& path, const Shot& shot) {
     return std::runtime_error("cannot write " + path.string() + ": " + cause);
   };
   errno = 0;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+  std::unique_ptr<std::FILE, FileCloser> file(open_output_file(path));
   if (!file) throw cannot_write();
 
   std::array<png_color, 16> palette{};

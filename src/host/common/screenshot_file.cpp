@@ -1,43 +1,19 @@
 #include "host/common/screenshot_file.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <system_error>
 
 #include "host/common/png_writer.h"
 #include "host/common/shot.h"
+#include "host/system/new_file.h"
 
 namespace vornak {
 namespace {
 
 constexpr int kNamesPerSecond = 100;
 
-// Claims the name, so two screenshots in one second never write over each other.
-bool claim(const std::filesystem::path& path) {
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    if (errno == EEXIST) return false;
-    throw std::runtime_error("cannot write " + path.string() + ": " + std::strerror(errno));
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
-
-std::optional<std::filesystem::path> screenshot_folder(const char* xdg_pictures_dir,
-                                                       const char* home) {
-  const auto absolute = [](const char* dir) { return dir != nullptr && dir[0] == '/'; };
-  if (absolute(xdg_pictures_dir)) return std::filesystem::path(xdg_pictures_dir) / "vornak";
-  if (absolute(home)) return std::filesystem::path(home) / "Pictures" / "vornak";
-  return std::nullopt;
-}
 
 std::filesystem::path save_screenshot(const Frame& frame, const std::filesystem::path& folder,
                                       const std::tm& local_time) {
@@ -50,7 +26,8 @@ std::filesystem::path save_screenshot(const Frame& frame, const std::filesystem:
     std::string name = stamp;
     if (n > 1) name += "-" + std::to_string(n);
     const std::filesystem::path path = folder / (name + ".png");
-    if (!claim(path)) continue;
+    // Claimed first, so two screenshots in one second never write over each other.
+    if (!create_new_file(path)) continue;
     try {
       write_png(path, take_shot(frame));
     } catch (const std::runtime_error&) {

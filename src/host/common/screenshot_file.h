@@ -1,5 +1,6 @@
 // The screenshot key's files: the picture as a paletted PNG, exactly as the replay's shots,
-// in $XDG_PICTURES_DIR/vornak (else ~/Pictures/vornak), named by the local time.
+// in the folder the system gives screenshots (host/system/user_folders.h), named by the
+// local time.
 #pragma once
 
 #include <ctime>
@@ -9,11 +10,6 @@
 #include "port/host.h"
 
 namespace vornak {
-
-// The folder for screenshots; none without $XDG_PICTURES_DIR or $HOME (each only when
-// absolute).
-std::optional<std::filesystem::path> screenshot_folder(const char* xdg_pictures_dir,
-                                                       const char* home);
 
 // Writes `frame` as vornak-YYYYMMDD-HHMMSS.png in `folder` (made if need be), or with -2,
 // -3 ... added when that name is taken within the same second. Returns the file written;

@@ -5,12 +5,14 @@
 // it twice. A path that can give no script is refused with its cause: a directory, a device,
 // a socket, a fifo or pipe that brings nothing to its end in time, anything larger than
 // kLargestKeyScript. A session's outputs must not be the script itself, under whatever name.
+//
+// One declaration for every system; the build chooses the implementation
+// (host/common/script_file.cpp on POSIX, host/windows/script_file.cpp).
 #pragma once
-
-#include <sys/types.h>
 
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -22,10 +24,11 @@ inline constexpr std::size_t kLargestKeyScript = std::size_t{16} << 20;
 // How long a fifo or pipe may take to bring the whole script.
 inline constexpr std::chrono::milliseconds kScriptPatience{5000};
 
-// A file as the system knows it, whatever the name it was reached by.
+// A file as the system knows it, whatever the name it was reached by: its device and inode
+// (on Windows, its volume's serial number and its file index).
 struct FileIdentity {
-  dev_t device = 0;
-  ino_t inode = 0;
+  std::uint64_t device = 0;
+  std::uint64_t inode = 0;
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 

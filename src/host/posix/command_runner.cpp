@@ -13,6 +13,8 @@
 #include <utility>
 #include <vector>
 
+#include "host/system/output_tail.h"
+
 extern char** environ;
 
 namespace vornak {
@@ -101,34 +103,6 @@ class SpawnSetup {
 
 // How often a running command looks whether the user wants to leave.
 constexpr int kLookUpMs = 50;
-// The most output kept: far more than a screen shows, little enough never to run short.
-constexpr std::size_t kOutputKept = 64 * 1024;
-
-// The end of a command's output. What scrolled away long ago is dropped, from a line end
-// on, so the rest starts at the beginning of a line as it did.
-class OutputTail {
- public:
-  void append(std::string_view text) {
-    kept_.append(text);
-    if (kept_.size() > 2 * kOutputKept) {
-      kept_.erase(0, kept_.size() - kOutputKept);
-      cut_ = true;
-    }
-  }
-  std::string take() {
-    if (cut_) {
-      const std::size_t line_end = kept_.find('\n');
-      if (line_end != std::string::npos && line_end + 1 < kept_.size()) {
-        kept_.erase(0, line_end + 1);
-      }
-    }
-    return std::move(kept_);
-  }
-
- private:
-  std::string kept_;
-  bool cut_ = false;
-};
 
 // Asks the interpreter and everything it started to end, then makes sure they do.
 void stop_group(pid_t child) {

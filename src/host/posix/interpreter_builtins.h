@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "host/system/command_lines.h"
 #include "port/host.h"
 
 namespace vornak {
@@ -16,9 +17,7 @@ namespace vornak {
 // not one of the two.
 std::optional<CommandResult> builtin_command_result(std::string_view line);
 
-// How the hosts run a command line: builtin_command_result when there is one, otherwise
+// run_host_command here: builtin_command_result when there is one, otherwise
 // run_command_line_while with `should_stop`.
-CommandResult run_host_command(std::string_view line,
-                               const std::function<bool()>& should_stop = {});
 
 }  // namespace vornak

@@ -9,9 +9,9 @@
 #include "host/common/calm_frame.h"
 #include "host/common/screenshot_file.h"
 #include "host/common/session_log.h"
-#include "host/posix/command_runner.h"
-#include "host/posix/interpreter_builtins.h"
-#include "host/sdl/x11_desktop.h"
+#include "host/sdl/desktop.h"
+#include "host/system/command_lines.h"
+#include "host/system/user_folders.h"
 
 namespace vornak {
 
@@ -34,7 +34,7 @@ SdlHost::SdlHost(SdlHostOptions options)
       session_(options_.record, options_.played_script),
       speaker_(options_.volume, options_.mute) {
   if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
-    trace_.reset(std::fopen(path, "w"));
+    trace_.reset(std::fopen(path, "wb"));
   }
   wake_event_ = SDL_RegisterEvents(1);
   screen_.emplace(options_);
@@ -60,7 +60,7 @@ bool SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_SYSWMEVENT:
       // Destroyed from outside: the program ends as closing the window ends it.
-      if (screen_ && x11_desktop::is_destruction_of(event, screen_->window().get())) closed_ = true;
+      if (screen_ && desktop::is_destruction_of(event, screen_->window().get())) closed_ = true;
       break;
     case SDL_AUDIODEVICEREMOVED:
       if (event.adevice.iscapture == 0) speaker_.device_removed(event.adevice.which);
@@ -122,9 +122,10 @@ void SdlHost::paste(char* text) {
 void SdlHost::take_screenshot(const Frame& frame) {
   if (!screenshot_wanted_) return;
   screenshot_wanted_ = false;
-  const auto folder = screenshot_folder(std::getenv("XDG_PICTURES_DIR"), std::getenv("HOME"));
+  const auto folder = user_screenshot_folder();
   if (!folder) {
-    std::fprintf(stderr, "vornak: no folder for the screenshot: HOME is not set\n");
+    std::fprintf(stderr, "vornak: no folder for the screenshot: %s\n",
+                 no_screenshot_folder_reason().c_str());
     return;
   }
   const std::time_t seconds = std::time(nullptr);

@@ -10,7 +10,6 @@
 #include "host/common/busy_present.h"
 #include "host/common/cursor_blink.h"
 #include "host/common/spoken_text.h"
-#include "host/posix/posix_files.h"
 #include "host/sdl/sdl_clock.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_options.h"
@@ -18,6 +17,7 @@
 #include "host/sdl/sdl_session.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/speech/speechd_voice.h"
+#include "host/system/folder_files.h"
 #include "port/host.h"
 
 namespace vornak {
@@ -84,7 +84,7 @@ class SdlHost final : public Host {
 
   CursorBlink blink_;
 
-  PosixFiles files_;
+  FolderFiles files_;
   SdlSession session_;
   // --speak: what the program prints and asks, said through speech-dispatcher.
   SpokenText spoken_;

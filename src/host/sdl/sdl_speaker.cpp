@@ -9,8 +9,8 @@
 
 #include "host/common/speaker/bell_tone.h"
 #include "host/common/speaker/speaker_signal.h"
-#include "host/sdl/quiet_stderr.h"
 #include "host/sdl/tick_timer.h"
+#include "host/system/quiet_stderr.h"
 
 namespace vornak {
 

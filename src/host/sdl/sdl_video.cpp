@@ -5,17 +5,9 @@
 #include <algorithm>
 #include <cstdlib>
 
-#include "host/sdl/x11_desktop.h"
+#include "host/sdl/desktop.h"
 
 namespace vornak {
-
-namespace {
-
-bool is_real_display_driver(std::string_view driver) {
-  return driver == "x11" || driver == "wayland";
-}
-
-}  // namespace
 
 std::string sdl_error(std::string_view what) {
   std::string message = std::string(what) + ": " + SDL_GetError();
@@ -25,29 +17,21 @@ std::string sdl_error(std::string_view what) {
 
 SdlVideo::SdlVideo() {
   const bool caller_chose = std::getenv("SDL_VIDEODRIVER") != nullptr;
-  if (!caller_chose) {
-    // Without a runtime directory Wayland cannot be there, and libwayland would say so
-    // on stderr; leave it out so a missing display is reported in our one line.
-    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    const bool may_have_wayland = runtime != nullptr && *runtime != '\0';
-    SDL_SetHint(SDL_HINT_VIDEODRIVER, may_have_wayland ? "x11,wayland" : "x11");
-  }
+  desktop::choose_video_driver();
   // A program that may sit at a prompt for hours leaves the screen saver alone.
   SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-  x11_desktop::guard_against_vanished_windows();
+  desktop::guard_against_vanished_windows();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-    const char* display = std::getenv("DISPLAY");
-    const bool no_display = display == nullptr || *display == '\0';
-    throw SdlUnavailable(sdl_error(no_display ? "cannot open a display (DISPLAY is not set)"
-                                              : "cannot open a display"));
+    throw SdlUnavailable(sdl_error(desktop::cannot_open_display()));
   }
   const char* driver = SDL_GetCurrentVideoDriver();
-  if (!caller_chose && (driver == nullptr || !is_real_display_driver(driver))) {
+  if (!caller_chose && (driver == nullptr || !desktop::is_display_driver(driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     throw SdlUnavailable(std::string("cannot open a display: SDL chose the ") +
-                         (driver ? driver : "no") + " video driver, not x11 or wayland");
+                         (driver ? driver : "no") + " video driver, not " +
+                         desktop::display_drivers());
   }
-  x11_desktop::watch_for_destruction();
+  desktop::watch_for_destruction();
 }
 
 SdlVideo::~SdlVideo() {

@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "host/common/picture/picture_layout.h"
+#include "host/sdl/desktop.h"
 #include "host/sdl/sdl_video.h"
 #include "host/sdl/window_icon.h"
-#include "host/sdl/x11_desktop.h"
 
 namespace vornak {
 
@@ -65,7 +65,7 @@ Placement SdlWindow::current() const {
   Placement p;
   // On a bare X server SDL can miss a move (one to where it never saw the window), so
   // the X server says where the window is when it can.
-  if (!x11_desktop::window_geometry(window_.get(), p.x, p.y, p.width, p.height)) {
+  if (!desktop::window_geometry(window_.get(), p.x, p.y, p.width, p.height)) {
     SDL_GetWindowPosition(window_.get(), &p.x, &p.y);
     SDL_GetWindowSize(window_.get(), &p.width, &p.height);
   }
@@ -96,7 +96,7 @@ void SdlWindow::toggle_full_screen() {
 void SdlWindow::enter_full_screen() {
   SDL_Window* w = window_.get();
   placement_.enter(current(), milliseconds());
-  covering_ = !x11_desktop::manager_does_full_screen(w);
+  covering_ = !desktop::manager_does_full_screen(w);
   if (covering_) {
     SDL_Rect screen{};
     if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(w)), &screen) == 0) {

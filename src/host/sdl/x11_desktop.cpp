@@ -1,13 +1,14 @@
-#include "host/sdl/x11_desktop.h"
-
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 
-namespace vornak::x11_desktop {
+#include "host/sdl/desktop.h"
+
+namespace vornak::desktop {
 
 namespace {
 
@@ -49,6 +50,29 @@ bool x11_info(SDL_Window* window, SDL_SysWMinfo& info) {
 }
 
 }  // namespace
+
+void choose_video_driver() {
+  if (std::getenv("SDL_VIDEODRIVER") != nullptr) return;
+  // Without a runtime directory Wayland cannot be there, and libwayland would say so on
+  // stderr; leave it out so a missing display is reported in our one line.
+  const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+  const bool may_have_wayland = runtime != nullptr && *runtime != '\0';
+  SDL_SetHint(SDL_HINT_VIDEODRIVER, may_have_wayland ? "x11,wayland" : "x11");
+}
+
+bool is_display_driver(std::string_view driver) {
+  return driver == "x11" || driver == "wayland";
+}
+
+std::string display_drivers() {
+  return "x11 or wayland";
+}
+
+std::string cannot_open_display() {
+  const char* display = std::getenv("DISPLAY");
+  const bool no_display = display == nullptr || *display == '\0';
+  return no_display ? "cannot open a display (DISPLAY is not set)" : "cannot open a display";
+}
 
 void guard_against_vanished_windows() {
   const XErrorHandler before = XSetErrorHandler(on_x_error);
@@ -121,4 +145,4 @@ bool manager_does_full_screen(SDL_Window* window) {
   return found;
 }
 
-}  // namespace vornak::x11_desktop
+}  // namespace vornak::desktop

@@ -5,7 +5,7 @@
 
 #include "host/common/session_log.h"
 #include "host/common/time_of_day.h"
-#include "host/posix/interpreter_builtins.h"
+#include "host/system/command_lines.h"
 
 namespace vornak {
 

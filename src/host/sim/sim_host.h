@@ -15,7 +15,7 @@
 #include "host/common/key_script.h"
 #include "host/common/script_feed.h"
 #include "host/common/shot.h"
-#include "host/posix/posix_files.h"
+#include "host/system/folder_files.h"
 #include "port/host.h"
 
 namespace vornak {
@@ -123,7 +123,7 @@ class SimHost final : public Host, private SoundEntryListener {
   Cycles now_ = 0;
   std::deque<KeyEvent> pending_;
   SoundTickSink* sink_ = nullptr;
-  PosixFiles files_;
+  FolderFiles files_;
   std::optional<Cycles> ran_out_at_;
 
   std::vector<Shot> shots_;

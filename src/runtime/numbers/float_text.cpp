@@ -1,12 +1,12 @@
 #include "runtime/numbers/float_text.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
+
+#include "runtime/numbers/nearest_float.h"
 
 namespace vornak {
 
@@ -27,11 +27,15 @@ std::string scientific_text(float value) {
   // Only the decimal point comes from the locale (LC_NUMERIC, which the program never
   // sets, so it is the C locale's "."); the text is rebuilt around the digits so that no
   // locale can change it.
+  // Infinities and NaNs are spelled here: C libraries disagree on a NaN's sign (mingw-w64's
+  // prints "nan" for every NaN).
+  if (std::isnan(value)) return std::signbit(value) ? "-nan" : "nan";
+  if (std::isinf(value)) return std::signbit(value) ? "-inf" : "inf";
   char buffer[256];
   const int length = std::snprintf(buffer, sizeof buffer, "%.120e", static_cast<double>(value));
   const std::string_view printed(buffer, length > 0 ? static_cast<std::size_t>(length) : 0);
   const std::size_t mark = printed.rfind('e');
-  if (!std::isfinite(value) || mark == std::string_view::npos) return std::string(printed);
+  if (mark == std::string_view::npos) return std::string(printed);
 
   std::size_t at = 0;
   std::string text;
@@ -92,13 +96,10 @@ std::errc read_decimal(std::string_view text, float& value) {
   const std::int64_t top = scale + static_cast<std::int64_t>(digits.size());
   if (top > 39 || top < -45) return std::errc::result_out_of_range;
 
-  // Digits and an exponent, with no decimal point: strtof reads these the same in every
-  // locale, and rounds them correctly however many digits there are.
+  // Digits and an exponent, with no decimal point.
   digits += 'e';
   digits += std::to_string(scale);
-  const int saved_errno = errno;  // strtof sets ERANGE even for subnormal results
-  const float magnitude = std::strtof(digits.c_str(), nullptr);
-  errno = saved_errno;
+  const float magnitude = nearest_float(digits);
   if (std::isinf(magnitude) || magnitude == 0) return std::errc::result_out_of_range;
   value = negative ? -magnitude : magnitude;
   return {};

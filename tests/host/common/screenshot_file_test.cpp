@@ -9,6 +9,7 @@
 
 #include "host/common/png_writer.h"
 #include "host/common/shot.h"
+#include "host/posix/user_folders.h"
 #include "support/temp_dir.h"
 
 namespace vornak {

@@ -114,7 +114,7 @@ class DiskSpeaker : public ::testing::Test {
  protected:
   test::TempDir dir;
   test::ScopedEnv driver{"SDL_AUDIODRIVER", "disk"};
-  test::ScopedEnv file{"SDL_DISKAUDIOFILE", (dir / "audio.raw").c_str()};
+  test::ScopedEnv file{"SDL_DISKAUDIOFILE", (dir / "audio.raw").string().c_str()};
 };
 
 TEST_F(DiskSpeaker, PlaysAtTheVolumeItIsGivenWithTheSameTiming) {
@@ -287,7 +287,7 @@ TEST_F(DiskSpeaker, ADeviceGoingAwayHandsTheTuneToTheTimerAndANewOneTakesItBack)
   const auto first_size = std::filesystem::file_size(dir / "audio.raw");
 
   // Another device comes: the speaker takes it, and the rest of the note plays there.
-  const test::ScopedEnv second("SDL_DISKAUDIOFILE", (dir / "second.raw").c_str());
+  const test::ScopedEnv second("SDL_DISKAUDIOFILE", (dir / "second.raw").string().c_str());
   const int added_at = tune.ticks();
   push_device_event(SDL_AUDIODEVICEADDED, 0);
   ASSERT_TRUE(wait_for([&] { return tune.done(); }));

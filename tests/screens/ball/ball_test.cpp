@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "runtime/run_failure.h"
@@ -103,7 +104,7 @@ TEST(ClassicBall, IsAWhiteRingAndDiscWithADarkFigureEight) {
   }
   // The ring is closed: every direction meets the white outline.
   for (int step = 0; step < 3600; ++step) {
-    const double angle = step * M_PI / 1800;
+    const double angle = step * std::numbers::pi / 1800;
     const int x = static_cast<int>(std::lround(kCentreX + 175 * std::cos(angle)));
     const int y = static_cast<int>(std::lround(kCentreY + 175 * std::sin(angle)));
     bool near = false;

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "host/posix/posix_files.h"
+#include "host/system/folder_files.h"
 #include "runtime/input/text_item.h"
 #include "screens/ball/ball_screens.h"
 #include "screens/frame_screens.h"
@@ -127,7 +127,7 @@ std::string old_file() {
 
 TEST(SaveRoundTrip, AnswersPutIntoTheTableReadBackExactlyOrTheOldFileStays) {
   TempDir dir;
-  PosixFiles files(dir.path());
+  FolderFiles files(dir.path());
   AnswerMaker maker(20'260'101);
   int saved = 0, refused = 0;
   for (int round = 0; round < 1500; ++round) {

@@ -1,10 +1,27 @@
-// What the X11 desktop does for the window, asked of the X server where SDL does not say.
-// On other video drivers these give SDL's own behaviour.
+// What the desktop does for the window, where SDL does not say. One declaration for every
+// system; the build chooses the implementation: host/sdl/x11_desktop.cpp asks the X server
+// (on Wayland it gives SDL's own behaviour), host/sdl/windows_desktop.cpp leaves
+// everything to SDL.
 #pragma once
 
 #include <SDL.h>
 
-namespace vornak::x11_desktop {
+#include <string>
+#include <string_view>
+
+namespace vornak::desktop {
+
+// Tells SDL which video drivers to try, unless the user chose one (SDL_VIDEODRIVER).
+void choose_video_driver();
+
+// True for a driver that shows windows on a real display (not SDL's offscreen or dummy
+// ones, which SDL falls back to when there is none).
+bool is_display_driver(std::string_view driver);
+// Those drivers' names, for a message ("x11 or wayland").
+std::string display_drivers();
+
+// The start of the line that says no display could be opened.
+std::string cannot_open_display();
 
 // Keeps X errors about a window that is gone (destroyed from outside) from ending the
 // program in Xlib's default handler; other errors go where they went before. Called before
@@ -28,4 +45,4 @@ bool window_geometry(SDL_Window* window, int& x, int& y, int& width, int& height
 // screen by itself.
 bool manager_does_full_screen(SDL_Window* window);
 
-}  // namespace vornak::x11_desktop
+}  // namespace vornak::desktop
