@@ -26,8 +26,10 @@ windows=(
   cmake ninja-build g++ pkg-config dpkg-dev console-setup-linux librsvg2-bin
   libpng-dev zlib1g-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
+  # The installer.
+  nsis
   # The tests: the programs run under wine, on Xvfb for the window.
-  wine wine64 xvfb xauth
+  wine wine64 xvfb xauth unzip
 )
 test=(
   "${build[@]}" "${web[@]}" "${package[@]}" "${windows[@]}"

@@ -2,7 +2,8 @@
 # Builds vornak for 64-bit Windows on Debian, with Debian's mingw-w64 (posix threads).
 #   bash scripts/windows.sh          build build-windows/vornak.exe and vornak-replay.exe
 #   bash scripts/windows.sh test     build, then run the Windows tests under wine
-#   bash scripts/windows.sh package  build, then make the zip and the installer
+#   bash scripts/windows.sh package  build, then make the zip and the installer (NSIS) with
+#                                    their SHA256SUMS in build-windows/package/
 # SDL2 and libpng are built from Debian 12's own source packages (apt-get source), GoogleTest
 # from /usr/src/googletest and zlib comes from libz-mingw-w64-dev: nothing is fetched from
 # anywhere but the machine's Debian archive. The built libraries are kept in a cache folder
@@ -137,10 +138,11 @@ run_tests() {
   bash "$root/tests/windows/run.sh" "$build"
 }
 
-# The zip and the installer (made by the packaging step, still to come).
+# The zip, the installer and their sums (windows/CMakeLists.txt, the target windows-package).
 package_program() {
-  say "the zip and the installer are not made yet"
-  exit 1
+  cmake --build "$build" --target windows-package >/dev/null
+  echo "for a Windows user, with SHA256SUMS beside them:"
+  ls "$build"/package/vornak-*-windows-x64.zip "$build"/package/vornak-*-setup.exe
 }
 
 case "${1:-}" in
