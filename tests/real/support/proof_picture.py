@@ -73,8 +73,10 @@ def _other_window_went_away(window, error):
     return bool(found) and int(found.group(1), 16) != int(str(window), 0)
 
 
-def dump_window(window):
-    """The window as the X server shows it: xwd's dump, read by ImageMagick."""
+def dump_window(window, frame=None):
+    """The window as the X server shows it: xwd's dump, read by ImageMagick. `frame` (left,
+    top, right, bottom) is cut off its edges: a frame the program's toolkit draws itself
+    around the client area, inside the X window (wine without a window manager)."""
     try:
         for _ in range(5):
             xwd = subprocess.run(['xwd', '-id', str(window), '-silent'], capture_output=True,
@@ -90,7 +92,11 @@ def dump_window(window):
         raise DumpFailed('%s did not finish within 60 s' % timeout.cmd[0]) from None
     if ppm.returncode != 0:
         raise DumpFailed('convert: %s' % ppm.stderr.decode(errors='replace').strip())
-    return WindowDump(Image.open(io.BytesIO(ppm.stdout)))
+    image = Image.open(io.BytesIO(ppm.stdout))
+    if frame:
+        left, top, right, bottom = frame
+        image = image.crop((left, top, image.width - right, image.height - bottom))
+    return WindowDump(image)
 
 
 def load_dump(path):

@@ -5,7 +5,8 @@ that at every prompt the window shows exactly what vornak-replay computed for it
     proof_road.py --shots DIR --transcript FILE --keys FILE
                   [--title PNG] [--closing PNG] [--farewell PNG]
                   [--farewell-marker FILE [--strict-farewell]] [--window-size WxH]
-                  [--keep DIR] [--step-timeout SECONDS] -- COMMAND...
+                  [--keep DIR] [--step-timeout SECONDS] [--frame-probe COMMAND]
+                  -- COMMAND...
 
 COMMAND starts vornak (in the current directory, which is where it looks for answ.dat).
 Then, in order:
@@ -23,7 +24,13 @@ Each comparison is polled until it holds or the step's time runs out; a step tha
 fails with the count and the place of the pixels that differ. Only the display's own time
 decides when a line is typed, never a fixed sleep, so a slow machine only makes it slower.
 
-Key script lines are typed literally; lines starting with '#' are comments.
+With --frame-probe, COMMAND (a shell command line) prints "LEFT TOP RIGHT BOTTOM" once the
+window is up: the frame that the program's toolkit draws inside the X window around the
+client area (wine without a window manager), left out of every comparison.
+
+Key script lines are typed literally, then Enter; lines starting with '#' are comments. A
+wait for any key (a KEY line of the transcript) takes a line ending in {NoEnter}: its text
+is typed without Enter.
 """
 
 import argparse
@@ -44,27 +51,37 @@ class Failure(Exception):
     pass
 
 
+NO_ENTER = '{NoEnter}'
+
+
 def read_keys(path):
+    """The lines to type, as (text, whether Enter follows)."""
     lines = []
     with open(path, encoding='latin-1') as f:
         for number, line in enumerate(f, 1):
             line = line.rstrip('\r\n')
             if line.startswith('#'):
                 continue
-            if line.startswith('@') or '{' in line:
+            enter = not line.endswith(NO_ENTER)
+            text = line if enter else line[:-len(NO_ENTER)]
+            if line.startswith('@') or '{' in text:
                 raise Failure('%s:%d: only plain typed lines are supported' % (path, number))
-            lines.append(line)
+            lines.append((text, enter))
     return lines
 
 
 def read_transcript(path):
-    """The prompts, as (row, column, prompt text); the replay's final 'END status' is checked."""
+    """The waits for typed input, as (row, column, prompt text), or None for a wait for any
+    key; the replay's final 'END status' is checked."""
     prompts, end = [], None
     with open(path, encoding='latin-1') as f:
         for line in f:
             line = line.rstrip('\n')
             if line.startswith('END '):
                 end = int(line[4:])
+                continue
+            if line.split(' ')[1:] == ['KEY']:
+                prompts.append(None)
                 continue
             parts = line.split(' ', 3)
             if len(parts) < 4:
@@ -97,6 +114,7 @@ class Road:
         self.window = None
         self.samplers = {}
         self.dump_failure = ''
+        self.frame = None
 
     def log(self, message):
         print('[%6.2f s] %s' % (time.monotonic() - self.start, message), flush=True)
@@ -129,7 +147,22 @@ class Road:
         if x + width > screen[0] or y + height > screen[1]:
             raise Failure('the window (%dx%d at %d,%d) does not fit on the screen (%dx%d)' %
                           ((width, height, x, y) + screen))
-        self.log('window %s is up' % self.window)
+        if self.args.frame_probe:
+            self.frame = self.probe_frame(deadline)
+        self.log('window %s is up' % self.window +
+                 (', its client area inside a frame of %s' % (self.frame,) if self.frame else ''))
+
+    def probe_frame(self, deadline):
+        while True:
+            probe = subprocess.run(self.args.frame_probe, shell=True, capture_output=True,
+                                   timeout=60)
+            numbers = probe.stdout.split()
+            if probe.returncode == 0 and len(numbers) == 4:
+                return tuple(int(n) for n in numbers)
+            if time.monotonic() > deadline:
+                raise Failure('the frame probe said %r: %s' %
+                              (probe.stdout, probe.stderr.decode(errors='replace')))
+            time.sleep(POLL_PAUSE)
 
     def stderr_text(self):
         self.err.flush()
@@ -143,7 +176,7 @@ class Road:
 
     def dump(self):
         try:
-            return proof_picture.dump_window(self.window)
+            return proof_picture.dump_window(self.window, self.frame)
         except proof_picture.DumpFailed as failed:
             self.dump_failure = str(failed)
             return None
@@ -208,7 +241,7 @@ class Road:
             raise Failure(message)
         self.log('KNOWN DIFFERENCE: ' + message)
 
-    def type_line(self, text):
+    def type_line(self, text, enter=True):
         focus = run(['xdotool', 'getwindowfocus']).stdout.strip().decode()
         if focus != self.window:
             run(['xdotool', 'windowfocus', '--sync', self.window])
@@ -216,7 +249,8 @@ class Road:
             typed = run(['xdotool', 'type', '--delay', '20', text])
             if typed.returncode != 0:
                 raise Failure('xdotool could not type %r: %s' % (text, typed.stderr.decode()))
-        run(['xdotool', 'key', 'Return'])
+        if enter:
+            run(['xdotool', 'key', 'Return'])
 
     def drive(self):
         args = self.args
@@ -233,13 +267,21 @@ class Road:
         self.launch()
         if title:
             self.await_picture('title', 'title', title, timeout=max(args.step_timeout, 60))
-        for n, ((row, column, prompt), line, shot) in enumerate(zip(prompts, keys, shots), 1):
-            name = 'prompt %d "%s" at row %d, column %d' % (n, prompt, row, column)
+        for n, (wait, (line, enter), shot) in enumerate(zip(prompts, keys, shots), 1):
+            if wait is None:
+                name, cursor = 'wait %d for any key' % n, None
+            else:
+                row, column, prompt = wait
+                name = 'prompt %d "%s" at row %d, column %d' % (n, prompt, row, column)
+                cursor = cursor_cell(shot, row, column, prompt)
+            if enter != (wait is not None):
+                raise Failure('%s: the key script\'s line %r %s' % (
+                    name, line, 'needs {NoEnter}' if enter else 'must not have {NoEnter}'))
             first = n == 1 and not title
-            self.await_picture('prompt%02d' % n, name, shot, cursor_cell(shot, row, column, prompt),
+            self.await_picture('prompt%02d' % n, name, shot, cursor,
                                timeout=max(args.step_timeout, 60) if first else None)
-            self.type_line(line)
-            self.log('typed %r' % line)
+            self.type_line(line, enter)
+            self.log('typed %r%s' % (line, '' if enter else ' (no Enter)'))
         if closing:
             self.await_picture('closing', 'closing sequence', closing, timeout=max(args.step_timeout, 60))
         if farewell:
@@ -273,6 +315,8 @@ def main():
     parser.add_argument('--window-size', help='WIDTHxHEIGHT to give the window at start')
     parser.add_argument('--keep', help='write the pictures of a failing step here')
     parser.add_argument('--step-timeout', type=float, default=30)
+    parser.add_argument('--frame-probe',
+                        help='a shell command printing the frame around the client area')
     parser.add_argument('command', nargs='+')
     args = parser.parse_args()
     road = Road(args)
