@@ -9,6 +9,8 @@
 #                  device; key press to changed pixels at 960 x 720 and at 4K full screen
 #   memory         peak RSS of vornak to the menu and of vornak-replay for a session
 #   web            the web page in headless Chromium: size, start, idle CPU, sound timing
+#   windows        the Windows zip's and installer's sizes; vornak.exe's idle CPU under wine
+#                  against the Linux window's
 # VORNAK_BENCH_NO_WRITE=1 leaves BENCHMARKS.md alone.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -190,6 +192,29 @@ if bash "$root/scripts/web.sh" >"$results/web-build.txt" 2>&1 &&
   } >>"$table"
 else
   say "web measurements failed: $(tail -n 5 "$results/web-build.txt" "$results/web.err" 2>/dev/null)"
+fi
+
+# Windows (scripts/windows.sh package): what a user downloads, and the window's idle CPU under
+# wine beside the Linux window's, at the same time (bench/bench_wine_window.sh).
+say "== Windows (about 30 s once built)"
+windows_build=${VORNAK_WINDOWS_BUILD_DIR:-$root/build-windows}
+wine_results=$results/wine-window.txt
+if bash "$root/scripts/windows.sh" package >"$results/windows-build.txt" 2>&1 &&
+  bash "$root/tests/real/support/wine_prefix.sh" "$build/wine-prefix" >"$results/wine-prefix.txt" 2>&1 &&
+  bash "$root/bench/bench_wine_window.sh" "$build/vornak" "$windows_build" "$build/wine-prefix" \
+    >"$wine_results" 2>"$results/wine-window.err"; then
+  wine_figure() { awk -v n="$1" '$1 == n { print $2 }' "$wine_results"; }
+  mb_of() { calc "$(stat -c %s "$1") / 1048576" 2; }
+  zip_file=$(ls "$windows_build"/package/vornak-*-windows-x64.zip)
+  setup_file=$(ls "$windows_build"/package/vornak-*-setup.exe)
+  wine_percent=$(wine_figure wine_idle_cpu_percent)
+  {
+    echo "| Windows: $(basename "$zip_file") (both programs, README.txt, LICENSE.txt) | $(mb_of "$zip_file") MiB | — | — |"
+    echo "| Windows: $(basename "$setup_file"), the NSIS installer | $(mb_of "$setup_file") MiB | — | — |"
+    echo "| Idle CPU at the main menu prompt under wine, vornak.exe (its wine server beside it) against the Linux window at the same time, share of one core | $wine_percent % (+ $(wine_figure wineserver_idle_cpu_percent) %) against $(wine_figure linux_idle_cpu_percent) %, over $(wine_figure idle_wall_s) s | < 1 % | $(met "$wine_percent" "<" 1) |"
+  } >>"$table"
+else
+  say "Windows measurements failed: $(tail -n 5 "$results/windows-build.txt" "$results/wine-window.err" 2>/dev/null)"
 fi
 
 echo
