@@ -1,19 +1,26 @@
 #!/usr/bin/python3
 """Figures of vornak's web page in headless Chromium, one 'NAME VALUE' line each.
 
-    bench_web.py SITE_DIR [RUNS]
+    bench_web.py SITE_DIR [RUNS [SINGLE_FILE]]
 
   wasm_js_bytes, wasm_js_gzip_bytes   vornak.wasm + vornak.js, as is and gzip -9
   site_gzip_bytes                     every file of the page, gzip -9
+  single_bytes, single_gzip_bytes     the page in one file (build-web/vornak.html)
   ready_ms                            navigation to "Press any key to start" (median)
-  first_picture_ms                    navigation to the first picture after the start key,
-                                      the key sent the moment the note is up (median)
+  first_picture_ms                    navigation to the first picture on the page (the view
+                                      drawn) after the start key, the key sent the moment the
+                                      note is up (median)
   key_to_picture_ms                   the start key to that picture (median)
+  single_ready_ms, single_first_picture_ms
+                                      the same for the one file, opened as a file
   idle_cpu_percent, idle_seconds      all of the browser's processes, the page at the main
-                                      menu prompt, in per cent of one core
-  blink_cpu_percent                   the same for a bare page that only blinks a cursor
-                                      (8 x 2 pixels every 0.27 s) on a canvas of that size:
-                                      the browser's own floor
+                                      menu prompt, in per cent of one core (median of rounds)
+                                      (the page's cursor blinks as a picture the compositor
+                                      plays; the program and the page's script sleep)
+  blink_cpu_percent                   the same, over the same seconds, for a second browser
+                                      beside it with a bare page that only blinks a cursor
+                                      (8 x 2 pixels every 0.27 s) on a canvas of that size
+  idle_rounds                         how many rounds of IDLE_SECONDS each were measured
   sound_changes, sound_late, sound_latest_ms, sound_margin_ms, sound_latency_ms
                                       the title's frequency changes as the worklet got
                                       them: how many, how many after their sample, how
@@ -77,25 +84,28 @@ def _descends(pid, root, parent):
     return False
 
 
-def start_times(site, runs):
+def start_times(site, runs, url=None):
+    """Medians of navigation to the note, to the first picture, and key to picture: the
+    site served, or the page at `url`."""
     ready, first, key_to_picture = [], [], []
     for _ in range(runs):
-        server = browser.StaticServer(site)
-        session = web_test.Session(server.url, '/tmp', 'bench')
+        server = None if url else browser.StaticServer(site)
+        session = web_test.Session(url or server.url, '/tmp', 'bench')
         try:
             session.start()
             session.page.wait_for(
-                "performance.getEntriesByName('vornak-first-picture').length > 0")
+                "performance.getEntriesByName('vornak-first-view').length > 0")
             marks = session.page.evaluate('''(() => {
               const m = (name) => performance.getEntriesByName(name)[0].startTime;
-              return [m('vornak-ready'), m('vornak-first-picture')];
+              return [m('vornak-ready'), m('vornak-first-view')];
             })()''')
             ready.append(marks[0])
             first.append(marks[1])
             key_to_picture.append(marks[1] - marks[0])
         finally:
             session.close()
-            server.close()
+            if server:
+                server.close()
     return statistics.median(ready), statistics.median(first), statistics.median(key_to_picture)
 
 
@@ -107,39 +117,39 @@ BLINK_PAGE = (
     'c.fillStyle = on ? "%23fff" : "%23000"; c.fillRect(200, 200, 8, 2); }, 270);</script>')
 
 
-def browser_cpu_percent(chromium):
-    """All of the browser's processes over IDLE_SECONDS, in per cent of one core."""
-    pids = browser_processes(chromium.process.pid)
-    before = sum(process_cpu_seconds(p) for p in pids)
-    started = time.monotonic()
-    time.sleep(IDLE_SECONDS)
-    used = sum(process_cpu_seconds(p) for p in pids) - before
-    wall = time.monotonic() - started
-    return 100 * used / wall, wall
+def cpu_seconds(chromium):
+    return sum(process_cpu_seconds(p) for p in browser_processes(chromium.process.pid))
 
 
-def blink_floor():
-    chromium = browser.Chromium()
-    try:
-        page = chromium.page()
-        page.navigate(BLINK_PAGE)
-        time.sleep(2)
-        return browser_cpu_percent(chromium)[0]
-    finally:
-        chromium.close()
+IDLE_ROUNDS = 3
 
 
-def idle_and_sound(site):
+def idle_beside_blink(site):
+    """The page at the main menu prompt and, in a second browser at the same time, the bare
+    blinking page: each browser's CPU over the same IDLE_SECONDS, in per cent of one core,
+    IDLE_ROUNDS times; the medians, the seconds of a round, and the page's sound figures."""
     server = browser.StaticServer(site)
     session = web_test.Session(server.url, '/tmp', 'bench')
+    blink = browser.Chromium()
     try:
+        blink.page().navigate(BLINK_PAGE)
         session.start()
         session.await_trace(1)
         sound = session.page.evaluate('window.vornakSpeakerStatistics()', wait=True)
         time.sleep(3)  # the speaker has gone to sleep
-        idle, wall = browser_cpu_percent(session.chromium)
-        return idle, wall, sound
+        idle, bare, walls = [], [], []
+        for _ in range(IDLE_ROUNDS):
+            page_before, blink_before = cpu_seconds(session.chromium), cpu_seconds(blink)
+            started = time.monotonic()
+            time.sleep(IDLE_SECONDS)
+            page_used, blink_used = cpu_seconds(session.chromium), cpu_seconds(blink)
+            wall = time.monotonic() - started
+            idle.append(100 * (page_used - page_before) / wall)
+            bare.append(100 * (blink_used - blink_before) / wall)
+            walls.append(wall)
+        return statistics.median(idle), statistics.median(bare), statistics.median(walls), sound
     finally:
+        blink.close()
         session.close()
         server.close()
 
@@ -147,18 +157,27 @@ def idle_and_sound(site):
 def main():
     site = os.path.abspath(sys.argv[1])
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 5
+    single = os.path.abspath(sys.argv[3]) if len(sys.argv) > 3 else None
     program = [os.path.join(site, n) for n in ('vornak.wasm', 'vornak.js')]
     print('wasm_js_bytes %d' % sum(os.path.getsize(p) for p in program))
     print('wasm_js_gzip_bytes %d' % sum(gzip_size(p) for p in program))
     print('site_gzip_bytes %d' % sum(gzip_size(os.path.join(site, n)) for n in os.listdir(site)))
+    if single:
+        print('single_bytes %d' % os.path.getsize(single))
+        print('single_gzip_bytes %d' % gzip_size(single))
     ready, first, key_to_picture = start_times(site, runs)
     print('ready_ms %.1f' % ready)
     print('first_picture_ms %.1f' % first)
     print('key_to_picture_ms %.1f' % key_to_picture)
-    idle, wall, sound = idle_and_sound(site)
+    if single:
+        ready, first, _ = start_times(site, runs, url='file://' + single)
+        print('single_ready_ms %.1f' % ready)
+        print('single_first_picture_ms %.1f' % first)
+    idle, bare, wall, sound = idle_beside_blink(site)
     print('idle_cpu_percent %.2f' % idle)
     print('idle_seconds %.1f' % wall)
-    print('blink_cpu_percent %.2f' % blink_floor())
+    print('blink_cpu_percent %.2f' % bare)
+    print('idle_rounds %d' % IDLE_ROUNDS)
     if sound:
         print('sound_changes %d' % sound['changes'])
         print('sound_late %d' % sound['late'])

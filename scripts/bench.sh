@@ -8,7 +8,8 @@
 #   quiet, keys    vornak at the menu for 20 s with the dummy audio driver and with no
 #                  device; key press to changed pixels at 960 x 720 and at 4K full screen
 #   memory         peak RSS of vornak to the menu and of vornak-replay for a session
-#   web            the web page in headless Chromium: size, start, idle CPU, sound timing
+#   web            the web page in headless Chromium: size, start, idle CPU, sound timing;
+#                  the page in one file: size, start
 #   windows        the Windows zip's and installer's sizes; vornak.exe's idle CPU under wine
 #                  against the Linux window's
 # VORNAK_BENCH_NO_WRITE=1 leaves BENCHMARKS.md alone.
@@ -175,19 +176,25 @@ table=$results/figures.md
 } >"$table"
 
 # The web page in headless Chromium (bench/bench_web.py): its size, its start, its idle
-# CPU and how early the speaker's changes reach the audio worklet.
-say "== web page (about 40 s)"
+# CPU beside a bare blinking page, how early the speaker's changes reach the audio worklet,
+# and the page in one file.
+say "== web page (about 70 s)"
 web_results=$results/web.txt
-if bash "$root/scripts/web.sh" >"$results/web-build.txt" 2>&1 &&
+if bash "$root/scripts/web.sh" single >"$results/web-build.txt" 2>&1 &&
   /usr/bin/python3 "$root/bench/bench_web.py" "$root/build-web/site" "$repetitions" \
-    >"$web_results" 2>"$results/web.err"; then
+    "$root/build-web/vornak.html" >"$web_results" 2>"$results/web.err"; then
   web() { awk -v n="$1" '$1 == n { print $2 }' "$web_results"; }
   kb() { calc "$1 / 1024" 1; }
   web_gzip_kb=$(kb "$(web wasm_js_gzip_bytes)")
   {
     echo "| Web page: vornak.wasm + vornak.js, gzip -9 | $web_gzip_kb KB ($(kb "$(web wasm_js_bytes)") KB as is; the whole page $(kb "$(web site_gzip_bytes)") KB gzip) | ≤ 150 KB | $(met "$web_gzip_kb" "<" 150.001) |"
+    echo "| Web page in one file (vornak.html), gzip -9 | $(kb "$(web single_gzip_bytes)") KB ($(kb "$(web single_bytes)") KB as is) | — | — |"
     echo "| Web page: navigation to the first picture after the start key, sent as the note comes up (median) | $(web first_picture_ms) ms (the note at $(web ready_ms) ms; key to picture $(web key_to_picture_ms) ms) | ≤ 300 ms | $(met "$(web first_picture_ms)" "<" 300.001) |"
-    echo "| Web page: the browser's CPU, all processes, at the main menu prompt, share of one core | $(web idle_cpu_percent) % over $(web idle_seconds) s (a bare page blinking the same cursor: $(web blink_cpu_percent) %) | ≤ 1 % | $(met "$(web idle_cpu_percent)" "<" 1.001) |"
+    echo "| Web page in one file, opened as a file: navigation to the first picture (median) | $(web single_first_picture_ms) ms (the note at $(web single_ready_ms) ms) | ≤ 300 ms | $(met "$(web single_first_picture_ms)" "<" 300.001) |"
+    web_ratio=$(calc "$(web idle_cpu_percent) / $(web blink_cpu_percent)")
+    web_idle_met=$(met "$(web idle_cpu_percent)" "<" 1.001)
+    [[ "$web_idle_met" == met ]] && web_idle_met=$(met "$web_ratio" "<" 0.501)
+    echo "| Web page: the browser's CPU, all processes, at the main menu prompt, share of one core | $(web idle_cpu_percent) % over $(web idle_seconds) s, median of $(web idle_rounds) (a bare page blinking the same cursor, in a second browser at the same time: $(web blink_cpu_percent) %; ratio $web_ratio) | ≤ 1 % and ≤ 0.5 × the bare page | $web_idle_met |"
     echo "| Web page: the title's frequency changes reaching the worklet after their sample | $(web sound_late) of $(web sound_changes) (latest $(web sound_latest_ms) ms; smallest margin $(web sound_margin_ms) ms; every change sounds $(web sound_latency_ms) ms after its tick) | 0 | $(met "$(web sound_late)" "<" 1) |"
   } >>"$table"
 else

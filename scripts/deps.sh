@@ -16,7 +16,7 @@ build=(
 )
 web=(
   g++ cmake ninja-build python3 console-setup-linux
-  emscripten
+  emscripten librsvg2-bin
 )
 package=(
   "${build[@]}"

@@ -25,12 +25,12 @@ class BrowserError(Exception):
 
 
 class StaticServer:
-    """Serves a folder on 127.0.0.1 at a free port, as any static server would: no special
-    headers."""
+    """Serves a folder on 127.0.0.1 at a free port (or the one given: the same site again
+    after a pause), as any static server would: no special headers."""
 
-    def __init__(self, folder):
+    def __init__(self, folder, port=0):
         handler = functools.partial(_QuietHandler, directory=folder)
-        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', 0), handler)
+        self.httpd = http.server.ThreadingHTTPServer(('127.0.0.1', port), handler)
         self.url = 'http://127.0.0.1:%d/' % self.httpd.server_address[1]
         self.thread = threading.Thread(target=self.httpd.serve_forever, daemon=True)
         self.thread.start()
@@ -42,7 +42,8 @@ class StaticServer:
 
 class _QuietHandler(http.server.SimpleHTTPRequestHandler):
     extensions_map = dict(http.server.SimpleHTTPRequestHandler.extensions_map,
-                          **{'.wasm': 'application/wasm', '.js': 'text/javascript'})
+                          **{'.wasm': 'application/wasm', '.js': 'text/javascript',
+                             '.webmanifest': 'application/manifest+json'})
 
     def log_message(self, *args):
         pass

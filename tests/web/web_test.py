@@ -6,7 +6,8 @@
 Cases:
   road         the whole road (title, menu, classic ball twice, responses with answ.dat
                loaded at the first prompt, custom ball, exit): at every prompt the canvas
-               equals the replay's shot pixel for pixel (the blinking cursor aside), the
+               equals the replay's shot pixel for pixel and the cursor over it (an element
+               the page blinks) has the program's place, shape, colour and phase, the
                trace equals the replay's transcript, the sound entries equal its sound log;
                one question is pasted; then "Start again" begins a fresh run
   break        Ctrl+Break as "Cancel" and, after "Start again", as "Pause", both with Ctrl
@@ -331,20 +332,15 @@ def cursor_cell(shot, transcript_line):
     return min(at // columns + 1, rows), at % columns + 1
 
 
-def difference(shot, width, height, rgba, cursor=None):
-    """None when the canvas shows the shot; else what differs. Inside the cursor's cell the
-    canvas may show one uniform colour over the picture (the blinking cursor)."""
+def difference(shot, width, height, rgba):
+    """None when the canvas shows the shot; else what differs. The canvas holds the picture
+    alone: the cursor blinks over it, on an element of its own."""
     if (width, height) != (shot.width, shot.height):
         return 'the canvas is %d x %d, the shot %d x %d' % (width, height, shot.width,
                                                            shot.height)
     palette = [colour + b'\xff' for colour in shot.palette]
-    cell = None
-    if cursor is not None:
-        row, column = cursor
-        ch = shot.cell_height
-        cell = ((column - 1) * 8, column * 8, (row - 1) * ch, row * ch)
     stride = width * 4
-    wrong, cursor_colours = [], set()
+    wrong = []
     for y in range(height):
         expected = b''.join(palette[a] for a in shot.row(y))
         shown = rgba[y * stride:(y + 1) * stride]
@@ -354,12 +350,7 @@ def difference(shot, width, height, rgba, cursor=None):
             s, e = shown[4 * x:4 * x + 4], expected[4 * x:4 * x + 4]
             if s == e:
                 continue
-            if cell and cell[0] <= x < cell[1] and cell[2] <= y < cell[3]:
-                cursor_colours.add(s)
-                continue
             wrong.append((x, y, s.hex(), e.hex()))
-    if len(cursor_colours) > 1:
-        return 'the cursor cell shows %d colours' % len(cursor_colours)
     if wrong:
         xs = [w[0] for w in wrong]
         ys = [w[1] for w in wrong]
@@ -368,18 +359,66 @@ def difference(shot, width, height, rgba, cursor=None):
     return None
 
 
-def await_picture(session, shot, cursor, label, keep):
+CURSOR_HALF_MS = 1193180 * 27 // 100 * 1000 / 1193180  # on, then off, as long each
+TICK_MS = 2048 * 1000 / 1193180
+
+
+def cursor_problem(session, shot, cursor, wait_line):
+    """None when the page's cursor is the line editor's: over the cell after the prompt, an
+    underline (the cell's bottom eighth) in a colour of the prompt's text, blinking every
+    half period of the program's from a moment the program gave once the wait began.
+    (travel_test.py's pixels case looks at the blink on the screen.)"""
+    shown = session.page.evaluate('''(() => {
+      const c = document.getElementById('cursor');
+      if (!c || c.hidden) return null;
+      return {area: c.dataset.area, since: Number(c.dataset.since),
+              half: Number(c.dataset.half), colour: c.dataset.colour,
+              loaded: c.complete && c.naturalWidth === 1,
+              now: window.vornakPicture.programTime()};
+    })()''')
+    if shown is None:
+        return 'no cursor is shown'
+    row, column = cursor
+    ch = shot.cell_height
+    rows = max(1, ch // 8)
+    area = '%d %d 8 %d' % ((column - 1) * 8, row * ch - rows, rows)
+    if shown['area'] != area:
+        return 'the cursor covers %s, not %s' % (shown['area'], area)
+    # The prompt's own colours: those of its text cells.
+    parts = wait_line.split(' ', 3)
+    prompt_row, prompt_column = int(parts[1]), int(parts[2])
+    colours = set()
+    for y in range((prompt_row - 1) * ch, prompt_row * ch):
+        line = shot.row(y)
+        for x in range((prompt_column - 1) * 8, min(shot.width, (column - 1) * 8)):
+            colours.add('rgb(%d, %d, %d)' % tuple(shot.palette[line[x]]))
+    if shown['colour'] not in colours:
+        return 'the cursor is %s, a colour not in the prompt (%s)' % (shown['colour'],
+                                                                       sorted(colours))
+    # The blink begins as the wait begins, and anew whenever the picture changes after.
+    wait_ms = int(wait_line.split()[0]) * TICK_MS
+    if not wait_ms - 50 <= shown['since'] <= shown['now']:
+        return 'the cursor began to blink at %.1f ms, the wait at %.1f ms (now %.1f ms)' % (
+            shown['since'], wait_ms, shown['now'])
+    if abs(shown['half'] - CURSOR_HALF_MS) > 0.001 or not shown['loaded']:
+        return 'the cursor does not blink every %.3f ms (%s)' % (CURSOR_HALF_MS, shown)
+    return None
+
+
+def await_picture(session, shot, cursor, label, keep, wait_line=None):
     deadline = time.monotonic() + PICTURE_TIMEOUT
     while True:
         width, height, rgba = session.canvas()
-        problem = difference(shot, width, height, rgba, cursor)
+        problem = difference(shot, width, height, rgba)
+        if problem is None and cursor is not None:
+            problem = cursor_problem(session, shot, cursor, wait_line)
         if problem is None:
             return
         if time.monotonic() > deadline:
             if keep:
                 os.makedirs(keep, exist_ok=True)
                 session.screenshot(os.path.join(keep, label + '.png'))
-            raise Failure('%s: the canvas is not the replay\'s shot: %s' % (label, problem))
+            raise Failure('%s: the page does not show the replay\'s shot: %s' % (label, problem))
         time.sleep(0.05)
 
 
@@ -399,7 +438,8 @@ def follow_road(session, replay, keys, keep, label, typing=None):
         if without_tick(trace[n - 1]) != without_tick(line):
             raise Failure('%s: wait %d is %r, the replay\'s %r' % (label, n, trace[n - 1], line))
         shot = replay.shot(n)
-        await_picture(session, shot, cursor_cell(shot, line), '%s-wait%02d' % (label, n), keep)
+        await_picture(session, shot, cursor_cell(shot, line), '%s-wait%02d' % (label, n), keep,
+                      line)
         if typing:
             typing(session.page, keys[n - 1], n)
         else:
@@ -483,7 +523,7 @@ def case_road(args, work):
         if without_tick(trace[0]) != without_tick(replay.transcript[0]):
             raise Failure('after "Start again" the first wait is %r' % trace[0])
         await_picture(session, replay.shot(1), cursor_cell(replay.shot(1), replay.transcript[0]),
-                      'again-wait01', args.keep)
+                      'again-wait01', args.keep, trace[0])
     finally:
         session.close()
 

@@ -29,6 +29,9 @@ class CursorBlink {
     return start_ + ((t - start_) / kHalfPeriod + 1) * kHalfPeriod;
   }
 
+  // When the blink last began (the cursor on), as of the last visible().
+  Cycles since() const { return start_; }
+
  private:
   Cycles start_ = 0;
   CursorOverlay cursor_{};

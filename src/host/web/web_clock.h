@@ -21,4 +21,9 @@ inline double milliseconds_until(Cycles cycles) {
   return std::ceil(static_cast<double>(cycles) * 1000.0 / static_cast<double>(kTimerHz));
 }
 
+// The exact moment of `cycles` in milliseconds.
+inline double milliseconds_from_cycles(Cycles cycles) {
+  return static_cast<double>(cycles) * 1000.0 / static_cast<double>(kTimerHz);
+}
+
 }  // namespace vornak

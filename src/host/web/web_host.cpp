@@ -20,7 +20,19 @@ TimeOfDay WebHost::time_of_day() {
 }
 
 void WebHost::present(const Frame& frame, Cycles t) {
-  screen_.show(calm_ ? calm_frame(frame) : frame, blink_.visible(frame, t));
+  Frame calm;
+  if (calm_) calm = calm_frame(frame);
+  const Frame& shown = calm_ ? calm : frame;
+  screen_.show(shown);
+  // The page blinks the cursor itself, from the moment the blink began.
+  WebCursor cursor;
+  blink_.visible(frame, t);
+  cursor.area = sdl_picture::cursor_rectangle(frame.cursor, frame.width, frame.height);
+  if (cursor.area.w > 0 && cursor.area.h > 0) {
+    cursor.colour = canvas_rgba(shown.colours[frame.cursor.attribute & 15]);
+    cursor.since = blink_.since();
+  }
+  screen_.show_cursor(cursor);
 }
 
 void WebHost::wait(const Frame& frame, Cycles deadline) {
@@ -29,7 +41,8 @@ void WebHost::wait(const Frame& frame, Cycles deadline) {
   while (!web_page::has_key()) {
     const Cycles t = now();
     if (t >= deadline) break;
-    Cycles until = std::min(deadline, blink_.next_change(frame, t));
+    // The page blinks the cursor: nothing to do here until a key, the deadline or a tick.
+    Cycles until = deadline;
     // While music plays the program follows the player tick by tick.
     if (speaker_.playing()) until = std::min(until, (t / kSoundTickCycles + 1) * kSoundTickCycles);
     web_page::wait_for_event(milliseconds_until(until - t));
@@ -81,7 +94,8 @@ void WebHost::entry_started(const SoundEntry& entry) {
 
 void WebHost::restore_startup_display(const Frame& last) {
   // The last picture stays on the page; the sound stops with the program.
-  screen_.show(calm_ ? calm_frame(last) : last, false);
+  screen_.show(calm_ ? calm_frame(last) : last);
+  screen_.show_cursor({});
   speaker_.stop();
 }
 

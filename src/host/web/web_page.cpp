@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <string>
 
 #include "cp437/cp437.h"
@@ -21,6 +22,10 @@ EM_JS(void, vornak_page_show_picture,
       (const void* rgba, int width, int height, int x, int y, int w, int h), {
   Module.vornakPage.showPicture(HEAPU8.subarray(rgba, rgba + width * height * 4), width, height,
                                 x, y, w, h);
+});
+EM_JS(void, vornak_page_show_cursor,
+      (int x, int y, int w, int h, int rgba, double since_ms, double half_ms), {
+  Module.vornakPage.showCursor(x, y, w, h, rgba >>> 0, since_ms, half_ms);
 });
 EM_JS(void, vornak_page_sound, (double tick, int frequency), {
   Module.vornakPage.sound(tick, frequency);
@@ -51,7 +56,9 @@ TimeOfDay time_of_day() {
 }
 
 void wait_for_event(double ms) {
-  vornak_page_wait_for_event(ms);
+  // A browser's timer fires at once when asked to wait more than 2^31 - 1 ms.
+  constexpr double kLongestWaitMs = 3'600'000;
+  vornak_page_wait_for_event(std::min(ms, kLongestWaitMs));
 }
 
 void yield_to_browser() {
@@ -73,6 +80,10 @@ void show_picture(std::span<const std::uint32_t> rgba, int width, int height, in
                   int h) {
   if (rgba.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) return;
   vornak_page_show_picture(rgba.data(), width, height, x, y, w, h);
+}
+
+void show_cursor(int x, int y, int w, int h, std::uint32_t rgba, double since_ms, double half_ms) {
+  vornak_page_show_cursor(x, y, w, h, static_cast<int>(rgba), since_ms, half_ms);
 }
 
 void sound_from_tick(std::int64_t tick, std::uint32_t frequency) {

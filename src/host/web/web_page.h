@@ -17,7 +17,8 @@ double elapsed_ms();
 // The local time of day, from Date.
 TimeOfDay time_of_day();
 
-// Suspends the program until a key or typed text arrives or `ms` milliseconds pass.
+// Suspends the program until a key or typed text arrives or `ms` milliseconds pass (a wait
+// of more than an hour wakes after an hour, as a browser's timer cannot wait so long).
 void wait_for_event(double ms);
 // Lets the browser draw and deliver events, then goes on at once.
 void yield_to_browser();
@@ -29,6 +30,11 @@ std::optional<KeyEvent> take_key();
 // sizing the canvas to the picture first.
 void show_picture(std::span<const std::uint32_t> rgba, int width, int height, int x, int y, int w,
                   int h);
+
+// Puts the cursor over the picture at (x, y, w, h) of its pixels (w or h 0: no cursor), in
+// one RGBA colour, blinking on at `since_ms` (the program's time) and every other half
+// period of `half_ms` after it.
+void show_cursor(int x, int y, int w, int h, std::uint32_t rgba, double since_ms, double half_ms);
 
 // The speaker sounds `frequency` (0: silence) from sound tick `tick` on.
 void sound_from_tick(std::int64_t tick, std::uint32_t frequency);

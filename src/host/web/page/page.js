@@ -36,6 +36,8 @@
   const calmBox = document.getElementById('calm');
   const storageNotice = document.getElementById('storage-notice');
   const spoken = document.getElementById('spoken');
+  const pictureView = window.vornakPicture;  // picture.js
+  const travel = window.vornakTravel;        // travel.js
 
   // The test interface: one line per wait for typed input, as vornak-replay's transcript.
   window.vornakTrace = [];
@@ -72,7 +74,7 @@
       if (!window.AudioContext || !window.AudioWorkletNode) return;
       try {
         this.context = new AudioContext({latencyHint: 'interactive'});
-        await this.context.audioWorklet.addModule('speaker-worklet.js');
+        await this.context.audioWorklet.addModule(travel.speakerWorklet());
         this.node = new AudioWorkletNode(this.context, 'vornak-speaker',
                                          {numberOfInputs: 0, outputChannelCount: [1]});
         this.node.connect(this.context.destination);
@@ -209,11 +211,14 @@
       }
       const pixels = new Uint8ClampedArray(bytes.buffer, bytes.byteOffset, width * height * 4);
       context.putImageData(new ImageData(pixels, width, height), 0, 0, x, y, w, h);
+      pictureView.show(bytes, width, height, x, y, w, h);
       if (!firstPictureMarked) {
         firstPictureMarked = true;
         performance.mark('vornak-first-picture');
       }
     },
+    showCursor: (x, y, w, h, rgba, sinceMs, halfMs) =>
+      pictureView.showCursor(x, y, w, h, rgba, sinceMs, halfMs, origin),
     sound: (tick, frequency) => speaker.sound(tick, frequency),
     soundOff: () => speaker.off(),
     trace: (line) => window.vornakTrace.push(line),
@@ -784,7 +789,8 @@
 
   // ---- Loading: the program, the storage and the speaker, then the start key.
   async function load() {
-    program = await createVornak({vornakPage: page});
+    program = await createVornak(Object.assign({vornakPage: page}, travel.moduleOptions()));
+    pictureView.attach(program);
     scratch = program._malloc(256);
     const FS = program.FS;
     FS.mkdir(DATA_FOLDER);
@@ -794,8 +800,9 @@
     ready = true;
     startNote.textContent = startText();
     performance.mark('vornak-ready');
+    travel.loaded();
   }
   load().catch((error) => {
-    startNote.textContent = 'vornak could not load: ' + error;
+    startNote.textContent = travel.loadFailure(error);
   });
 })();

@@ -1,0 +1,538 @@
+#!/usr/bin/python3
+"""vornak's web page where it travels: scaled evenly, installed and offline, in one file.
+
+    travel_test.py CASE --site DIR --single FILE --replay VORNAK_REPLAY [--keep DIR]
+
+Cases:
+  pixels    the main menu (640 x 200) shown 1011 x 758: the view holds exactly what the
+            window's sharp scaling makes of the replay's shot, and every stroke one picture
+            pixel wide or high has the same width, 1011 / 640 or 758 / 200 pixels
+  offline   the site is an installable web app (the browser finds no fault in its
+            manifest); after a first visit its service worker has every file, so with the
+            server gone and the network off a reload plays to the main menu; a changed site
+            is a new version, whose cache replaces the old one
+  one-file  vornak.html opened as a file plays to the main menu with its sound reaching the
+            worklet, says where it keeps answ.dat, and a loaded answ.dat is read by the
+            program and is still there after a reload and a browser restart
+  folder    the site's own index.html opened as a file says what to do instead
+  dist      scripts/web.sh dist: the zip holds the site as built and the one file, in a
+            folder named for the version, and SHA256SUMS proves both files
+  rest      waiting at a prompt (the cursor blinking) and for a key (no cursor), neither
+            the program nor the page's script wakes: no timer is set in two seconds
+
+Exits 0 when the case passes, 1 with the reason when not.
+"""
+
+import argparse
+import io
+import math
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.dirname(os.path.dirname(HERE))
+sys.dont_write_bytecode = True  # nothing written into the source tree
+sys.path.insert(0, HERE)
+
+from PIL import Image  # noqa: E402
+
+import browser  # noqa: E402
+import web_test  # noqa: E402
+from web_test import Failure, Replay, Session  # noqa: E402
+
+
+def menu_road(session, replay, label, keep):
+    """The start, then the main menu's prompt as the replay shows it."""
+    session.start()
+    trace = session.await_trace(1)
+    expected = replay.transcript[0]
+    if web_test.without_tick(trace[0]) != web_test.without_tick(expected):
+        raise Failure('%s: the first wait is %r, the replay\'s %r' % (label, trace[0], expected))
+    shot = replay.shot(1)
+    web_test.await_picture(session, shot, web_test.cursor_cell(shot, expected), label, keep,
+                           trace[0])
+    return shot
+
+
+# ---- The window's sharp scaling, as host/sdl/picture_scaler.cpp does it.
+def area_axis(source, shown):
+    """For each shown pixel: (first picture pixel, [weights of 256]) of the area filter."""
+    axis = []
+    for k in range(shown):
+        begin, end = k * source, (k + 1) * source
+        covered, given, first, weights = 0, 0, -1, []
+        for i in range(begin // shown, (end - 1) // shown + 1):
+            covered += min(end, (i + 1) * shown) - max(begin, i * shown)
+            upto = (covered * 256 + source // 2) // source
+            w, given = upto - given, upto
+            if w == 0:
+                continue
+            if first < 0:
+                first = i
+            weights.append(w)
+        axis.append((first, weights))
+    return axis
+
+
+def mix(values, weights):
+    if len(weights) == 1:
+        return values[0]
+    if len(weights) == 2:
+        return (values[0] * weights[0] + values[1] * (256 - weights[0])) >> 8
+    return sum(v * w for v, w in zip(values, weights)) >> 8
+
+
+def sharp_scaled(shot, width, height):
+    """The shot scaled to width x height, rows of RGB bytes: across, then down."""
+    columns, rows = area_axis(shot.width, width), area_axis(shot.height, height)
+    across = []
+    for y in range(shot.height):
+        rgb = shot.rgb_row(y)
+        line = bytearray(3 * width)
+        for k, (first, weights) in enumerate(columns):
+            for c in range(3):
+                line[3 * k + c] = mix([rgb[3 * (first + j) + c] for j in range(len(weights))],
+                                      weights)
+        across.append(line)
+    out = []
+    for first, weights in rows:
+        if len(weights) == 1:
+            out.append(bytes(across[first]))
+            continue
+        lines = [across[first + j] for j in range(len(weights))]
+        out.append(bytes(mix([ln[i] for ln in lines], weights) for i in range(3 * width)))
+    return out
+
+
+def runs(cells):
+    """The runs of lit cells: (first, end) pairs."""
+    found, first = [], None
+    for i, on in enumerate(cells + [False]):
+        if on and first is None:
+            first = i
+        elif not on and first is not None:
+            found.append((first, i))
+            first = None
+    return found
+
+
+def stroke_widths(shot, picture, ratio_x, ratio_y):
+    """The width of every stroke as the shown picture has it: the foreground's share summed
+    across the stroke, with its width in picture pixels. Each is measured along the shown
+    row or column through the middle of its picture pixels; where a shown pixel there may
+    take in a neighbour too (less than two shown pixels to a picture pixel), only strokes
+    whose neighbours along them are alike are measured, so the sum runs through that stroke
+    alone. Returns (vertical strokes, horizontal ones) as (pixels, width) pairs."""
+    background = shot.palette[0]
+    foreground = shot.palette[1]
+    channel = max(range(3), key=lambda c: abs(foreground[c] - background[c]))
+    span = foreground[channel] - background[channel]
+
+    def share(x, y):
+        return (picture[y][3 * x + channel] - background[channel]) / span
+
+    lit = [[shot.pixels[y * shot.width + x] == 1 for x in range(shot.width)]
+           for y in range(shot.height)]
+    vertical, horizontal = [], []
+    for y in range(shot.height):
+        for a, b in runs(lit[y]):
+            if a == 0 or b == shot.width:
+                continue
+            row = int((y + 0.5) * ratio_y)
+            # The shown pixels of picture pixels a - 1 .. b alone (those two dark).
+            left, right = math.ceil((a - 1) * ratio_x), math.floor((b + 1) * ratio_x)
+            vertical.append((b - a, sum(share(c, row) for c in range(left, right))))
+    for x in range(1, shot.width - 1):
+        column = [lit[y][x] for y in range(shot.height)]
+        for a, b in runs(column):
+            if a == 0 or b == shot.height:
+                continue
+            if any([lit[y][i] for y in range(a - 1, b + 1)] != column[a - 1:b + 1]
+                   for i in range(x - 1, x + 2)):
+                continue
+            at = int((x + 0.5) * ratio_x)
+            top, bottom = math.ceil((a - 1) * ratio_y), math.floor((b + 1) * ratio_y)
+            horizontal.append((b - a, sum(share(at, r) for r in range(top, bottom))))
+    return vertical, horizontal
+
+
+EDGE_MS = 40  # the browser shows a change with a display frame, and takes a moment to look
+
+
+def blink_problem(session, place):
+    """Raises unless the cursor on the screen is on in the first half of each period from
+    the moment the program gave, and off in the second: pictures taken over two seconds,
+    each judged only when it was taken well away from a change."""
+    x = int((place[4] + place[6]) / 2)
+    y = int((place[5] + place[7]) / 2)
+    judged = {True: 0, False: 0}
+    deadline = time.monotonic() + 2.5
+    while time.monotonic() < deadline:
+        before = session.page.evaluate('window.vornakPicture.programTime()')
+        data = session.page.call('Page.captureScreenshot', format='png',
+                                 clip={'x': x, 'y': y, 'width': 1, 'height': 1, 'scale': 1})
+        after = session.page.evaluate('window.vornakPicture.programTime()')
+        since = float(session.page.evaluate("document.getElementById('cursor').dataset.since"))
+        half = web_test.CURSOR_HALF_MS
+        first, last = (before - since) % (2 * half), (after - since) % (2 * half)
+        if after - before > half - 2 * EDGE_MS:
+            continue
+        edges = (0, half, 2 * half)
+        if last < first or any(first - EDGE_MS < e < last + EDGE_MS for e in edges):
+            continue  # a change may fall within the picture's moment
+        on = first < half
+        pixel = Image.open(io.BytesIO(web_test.base64.b64decode(data['data']))).convert('RGB')
+        lit = max(pixel.getpixel((0, 0))) > 128
+        if lit != on:
+            raise Failure('the cursor is %s %.0f to %.0f ms into its blink' % (
+                'on' if lit else 'off', first, last))
+        judged[on] += 1
+    if not judged[True] or not judged[False]:
+        raise Failure('the cursor\'s blink could not be judged (%s)' % judged)
+    print('the cursor on and off in the program\'s phase in %d and %d pictures' % (
+        judged[True], judged[False]))
+
+
+def case_pixels(args, work):
+    replay = Replay(args.replay, work, 'pixels', ['q'])
+    session = Session(args.url, work, 'pixels')
+    try:
+        # The controls take the bottom; the 4:3 picture is then 1011 x 758.
+        session.page.viewport(1011, 900)
+        shot = menu_road(session, replay, 'pixels', args.keep)
+        time.sleep(0.3)  # the view is drawn at the next display frame
+        place = session.page.evaluate('''(() => {
+          const r = document.getElementById('picture').getBoundingClientRect();
+          const cursor = document.getElementById('cursor');
+          const c = cursor ? cursor.getBoundingClientRect() : {x: 0, y: 0, right: 0, bottom: 0};
+          return [r.x, r.y, r.width, r.height, c.x, c.y, c.right, c.bottom];
+        })()''')
+        width, height = round(place[2]), int(place[3])
+        if (width, height) != (1011, 758):
+            raise Failure('the picture is %.2f x %.2f, not 1011 x 758' % tuple(place[2:4]))
+        data = session.page.call('Page.captureScreenshot', format='png')['data']
+        image = Image.open(io.BytesIO(web_test.base64.b64decode(data))).convert('RGB')
+        if args.keep:
+            os.makedirs(args.keep, exist_ok=True)
+            image.save(os.path.join(args.keep, 'pixels-shown.png'))
+        blink_problem(session, place)
+    finally:
+        session.close()
+    expected = sharp_scaled(shot, width, height)
+    # The cursor blinks over its cell: that part is not compared.
+    cx0, cy0, cx1, cy1 = (int(place[4]) - 1, int(place[5]) - 1, int(place[6]) + 2,
+                          int(place[7]) + 2)
+    best = None
+    for top in sorted({int(place[1]), round(place[1]), int(place[1]) + 1}):
+        left = round(place[0])
+        shown = [image.crop((left, top + y, left + width, top + y + 1)).tobytes()
+                 for y in range(height)]
+        worst, count = 0, 0
+        for y in range(height):
+            if shown[y] == expected[y]:
+                continue
+            for i in range(3 * width):
+                x = i // 3
+                if cx0 <= left + x < cx1 and cy0 <= top + y < cy1:
+                    continue
+                d = abs(shown[y][i] - expected[y][i])
+                if d > 1:
+                    count += 1
+                    worst = max(worst, d)
+        if best is None or count < best[0]:
+            best = (count, worst, top, shown)
+    count, worst, top, shown = best
+    if count:
+        raise Failure('%d channel values differ from the window\'s sharp scaling by more than '
+                      '1 (at most %d)' % (count, worst))
+    ratio_x, ratio_y = width / shot.width, height / shot.height
+    vertical, horizontal = stroke_widths(shot, shown, ratio_x, ratio_y)
+    for name, found, ratio in (('vertical', vertical, ratio_x),
+                               ('horizontal', horizontal, ratio_y)):
+        if len(found) < 20:
+            raise Failure('only %d %s strokes to measure' % (len(found), name))
+        off = [(n, w) for n, w in found if abs(w - n * ratio) > 0.05]
+        if off:
+            raise Failure('%d of %d %s strokes are not as wide as their pixels (%.3f each): '
+                          'one of %d pixels is %.2f wide' % (len(off), len(found), name, ratio,
+                                                            off[0][0], off[0][1]))
+        thin = [w for n, w in found if n == 1]
+        print('%d %s strokes, %d one pixel wide: %.3f to %.3f' % (
+            len(found), name, len(thin), min(thin, default=0), max(thin, default=0)))
+
+
+# ---- Installed and offline.
+WORKER_STATE = '''(async () => {
+  const r = await navigator.serviceWorker.getRegistration();
+  if (!r || !r.active || !navigator.serviceWorker.controller) return null;
+  const names = (await caches.keys()).filter((n) => n.startsWith('vornak '));
+  const kept = {};
+  for (const name of names) {
+    kept[name] = (await (await caches.open(name)).keys()).map((q) => q.url).sort();
+  }
+  return kept;
+})()'''
+
+
+def await_worker(page, what, check, timeout=30):
+    deadline = time.monotonic() + timeout
+    while True:
+        kept = page.evaluate(WORKER_STATE, wait=True)
+        if kept and check(kept):
+            return kept
+        if time.monotonic() > deadline:
+            raise Failure('timed out waiting for %s (the caches: %s)' % (what, kept))
+        time.sleep(0.1)
+
+
+def site_urls(url, site):
+    names = ['./'] + sorted(n for n in os.listdir(site) if n != 'service-worker.js')
+    return sorted(url + ('' if n == './' else n) for n in names)
+
+
+def case_offline(args, work):
+    site = os.path.join(work, 'site')
+    shutil.copytree(args.site, site)
+    replay = Replay(args.replay, work, 'offline', ['q'])
+    server = browser.StaticServer(site)
+    url, port = server.url, server.httpd.server_address[1]
+    session = Session(url, work, 'offline')
+    try:
+        page = session.page
+        errors = page.call('Page.getInstallabilityErrors')['installabilityErrors']
+        if errors:
+            raise Failure('the browser would not install the page: %s' % errors)
+        manifest = page.call('Page.getAppManifest')
+        if manifest.get('errors'):
+            raise Failure('the manifest has faults: %s' % manifest['errors'])
+        wanted = site_urls(url, site)
+        kept = await_worker(page, 'the service worker to keep the site',
+                            lambda k: len(k) == 1 and list(k.values())[0] == wanted)
+        first_cache = list(kept)[0]
+        # No server, no network.
+        server.close()
+        page.call('Network.enable')
+        page.call('Network.emulateNetworkConditions', offline=True, latency=0,
+                  downloadThroughput=-1, uploadThroughput=-1)
+        session.reload()
+        menu_road(session, replay, 'offline', args.keep)
+        if args.keep:
+            session.screenshot(os.path.join(args.keep, 'offline-menu.png'))
+        # A new version: one file changed, the worker written anew.
+        with open(os.path.join(site, 'page.css'), 'a') as f:
+            f.write('/* the next version */\n')
+        subprocess.run([sys.executable, os.path.join(ROOT, 'tools', 'gen', 'web_pack.py'), 'worker',
+                        '--site', site, '--template',
+                        os.path.join(ROOT, 'src', 'host', 'web', 'page', 'service-worker.js'),
+                        '--version', 'test'], check=True)
+        server = browser.StaticServer(site, port)
+        page.call('Network.emulateNetworkConditions', offline=False, latency=0,
+                  downloadThroughput=-1, uploadThroughput=-1)
+        session.reload()
+        kept = await_worker(page, 'the new version to replace the old',
+                            lambda k: len(k) == 1 and first_cache not in k)
+        css = page.evaluate('''(async () => {
+          const name = (await caches.keys()).find((n) => n.startsWith('vornak '));
+          return (await (await caches.open(name)).match('page.css')).text();
+        })()''', wait=True)
+        if not css.endswith('/* the next version */\n'):
+            raise Failure('the new cache does not hold the new version\'s files')
+        if list(kept.values())[0] != wanted:
+            raise Failure('the new cache holds %s' % list(kept.values())[0])
+    finally:
+        session.close()
+        server.close()
+
+
+# ---- One file.
+STORAGE_NOTE = ('Opened as a file: answ.dat is kept in this browser\'s storage for files on '
+                'this computer, apart from any web site\'s.')
+ANSWERS = b''.join(b'Kept answer %d\r\n' % n for n in range(1, 13))
+STORED = '''new Promise((resolve, reject) => {
+  const open = indexedDB.open('/data');
+  open.onerror = () => reject(open.error);
+  open.onsuccess = () => {
+    const get = open.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+        .get('/data/answ.dat');
+    get.onsuccess = () => resolve(get.result ? btoa(String.fromCharCode(...get.result.contents))
+                                             : null);
+    get.onerror = () => reject(get.error);
+  };
+})'''
+
+
+def case_one_file(args, work):
+    folder = os.path.join(work, 'downloaded')
+    os.makedirs(folder)
+    path = os.path.join(folder, 'vornak.html')
+    shutil.copy(args.single, path)  # alone: nothing beside it to load
+    url = 'file://' + path
+    road = web_test.MENU_READ_FILE
+    replay = Replay(args.replay, work, 'one-file', road, answers=ANSWERS)
+    session = Session(url, work, 'one-file')
+    try:
+        page = session.page
+        note = page.wait_for("(document.getElementById('storage-note') || {}).textContent",
+                             what='the note on the storage')
+        if note != STORAGE_NOTE:
+            raise Failure('the page says %r' % note)
+        session.load_answers(ANSWERS)
+        session.start()
+        web_test.follow_road(session, replay, road, args.keep, 'one-file')
+        statistics = page.evaluate('window.vornakSpeakerStatistics()', wait=True)
+        if not statistics or statistics['changes'] == 0:
+            raise Failure('no sound reached the worklet (%s)' % statistics)
+        if args.keep:
+            session.screenshot(os.path.join(args.keep, 'one-file-end.png'))
+        for step in ('reload', 'restart'):
+            if step == 'reload':
+                session.reload()
+            else:
+                session.restart_browser()
+            kept = page_answers(session)
+            if kept != ANSWERS:
+                raise Failure('after a %s answ.dat is %r' % (step, kept))
+    finally:
+        session.close()
+
+
+def page_answers(session):
+    data = session.page.evaluate(STORED, wait=True)
+    return None if data is None else web_test.base64.b64decode(data)
+
+
+def case_folder(args, work):
+    url = 'file://' + os.path.join(args.site, 'index.html')
+    chromium = browser.Chromium()
+    try:
+        page = chromium.page()
+        page.navigate(url)
+        text = page.wait_for("(() => { const s = document.getElementById('start');"
+                             " return s && s.textContent !== 'Loading…' && s.textContent; })()",
+                             what='the start note')
+        for words in ('vornak.html', 'serve this folder'):
+            if words not in text:
+                raise Failure('opened as a file the page says %r' % text)
+        if 'Failed to fetch' in text or 'TypeError' in text:
+            raise Failure('the page shows the browser\'s error: %r' % text)
+    finally:
+        chromium.close()
+
+
+COUNT_TIMERS = '''(() => {
+  window.timersSet = 0;
+  for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
+    const real = window[name];
+    window[name] = function (...args) { window.timersSet++; return real.apply(this, args); };
+  }
+})()'''
+REST_SECONDS = 2
+
+
+def case_rest(args, work):
+    keys = web_test.read_key_lines(os.path.join(ROOT, 'tests', 'real', 'road_keys.txt'))
+    replay = Replay(args.replay, work, 'rest', keys)
+    key_wait = next(n for n, line in enumerate(replay.transcript, 1) if line.endswith(' KEY'))
+    session = Session(args.url, work, 'rest')
+    try:
+        page = session.page
+        page.before_scripts(COUNT_TIMERS)
+        session.reload()
+        session.start()
+        for n in range(1, key_wait + 1):
+            trace = session.await_trace(n)
+            if web_test.without_tick(trace[n - 1]) != web_test.without_tick(
+                    replay.transcript[n - 1]):
+                raise Failure('wait %d is %r, the replay\'s %r' % (n, trace[n - 1],
+                                                                    replay.transcript[n - 1]))
+            if n == 1 or n == key_wait:
+                time.sleep(2)  # the title's tune has ended, the speaker gone to sleep
+                before = page.evaluate('window.timersSet')
+                time.sleep(REST_SECONDS)
+                set_ = page.evaluate('window.timersSet') - before
+                if set_:
+                    raise Failure('waiting at %r, %d timers were set in %d s' % (
+                        trace[n - 1], set_, REST_SECONDS))
+            if n < key_wait:
+                web_test.type_line(page, keys[n - 1])
+    finally:
+        session.close()
+
+
+def case_dist(args, work):
+    with open(os.path.join(ROOT, 'CMakeLists.txt')) as f:
+        version = re.search(r'project\(vornak VERSION ([0-9.]+)', f.read()).group(1)
+    build = os.path.dirname(args.site)
+    made = subprocess.run(['bash', os.path.join(ROOT, 'scripts', 'web.sh'), 'dist'],
+                          capture_output=True, text=True,
+                          env=dict(os.environ, VORNAK_WEB_BUILD_DIR=build))
+    if made.returncode != 0:
+        raise Failure('web.sh dist failed: %s' % made.stderr[-2000:])
+    dist = os.path.join(build, 'dist')
+    folder = 'vornak-%s-web' % version
+    names = ['%s.zip' % folder, 'vornak-%s.html' % version]
+    checked = subprocess.run(['sha256sum', '--check', '--strict', 'SHA256SUMS'], cwd=dist,
+                             capture_output=True, text=True)
+    with open(os.path.join(dist, 'SHA256SUMS')) as f:
+        listed = [line.split()[1] for line in f]
+    if checked.returncode != 0 or sorted(listed) != sorted(names):
+        raise Failure('SHA256SUMS does not prove %s: %s%s' % (names, checked.stdout,
+                                                             checked.stderr))
+    with zipfile.ZipFile(os.path.join(dist, names[0])) as z:
+        kept = {info.filename: z.read(info) for info in z.infolist()}
+    wanted = {'%s/%s' % (folder, n): os.path.join(args.site, n) for n in os.listdir(args.site)}
+    wanted['%s/vornak.html' % folder] = args.single
+    if sorted(kept) != sorted(wanted):
+        raise Failure('the zip holds %s' % sorted(kept))
+    for name, path in wanted.items():
+        with open(path, 'rb') as f:
+            if f.read() != kept[name]:
+                raise Failure('%s in the zip is not the file built' % name)
+    with open(os.path.join(dist, names[1]), 'rb') as a, open(args.single, 'rb') as b:
+        if a.read() != b.read():
+            raise Failure('%s is not the one-file page built' % names[1])
+
+
+CASES = {'pixels': case_pixels, 'rest': case_rest, 'dist': case_dist, 'offline': case_offline, 'one-file': case_one_file,
+         'folder': case_folder}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
+    parser.add_argument('case', choices=sorted(CASES))
+    parser.add_argument('--site', required=True)
+    parser.add_argument('--single', required=True)
+    parser.add_argument('--replay', required=True)
+    parser.add_argument('--keep', help='where pictures of a failing step go')
+    args = parser.parse_args()
+    args.replay = os.path.abspath(args.replay)
+    args.site = os.path.abspath(args.site)
+    args.single = os.path.abspath(args.single)
+    args.keep = args.keep and os.path.abspath(args.keep)
+    if not os.path.isfile(os.path.join(args.site, 'vornak.wasm')):
+        print('FAIL: no page in %s (bash scripts/web.sh single builds it)' % args.site)
+        return 1
+    work = tempfile.mkdtemp(prefix='vornak-travel-%s-' % args.case)
+    server = browser.StaticServer(args.site)
+    args.url = server.url
+    started = time.monotonic()
+    try:
+        CASES[args.case](args, work)
+    except (Failure, browser.BrowserError) as failure:
+        print('FAIL: %s: %s' % (args.case, failure))
+        return 1
+    finally:
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print('%s passed in %.1f s' % (args.case, time.monotonic() - started))
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main())
