@@ -49,17 +49,17 @@ window.vornakTravel = (() => {
     return 'vornak could not load: ' + error;
   }
 
-  // A line among the page's controls that says where answ.dat is kept, when opened as a
-  // file: the browser keeps such a page's storage apart from any web site's.
+  // A line on the start screen that says where answ.dat is kept, when opened as a file:
+  // the browser keeps such a page's storage apart from any web site's.
   function noteStorage() {
     const open = indexedDB.open('/data');  // the folder the page mounts as its storage
     open.onsuccess = () => {
       open.result.close();
-      const note = document.createElement('span');
+      const note = document.createElement('p');
       note.id = 'storage-note';
       note.textContent = 'Opened as a file: answ.dat is kept in this browser\'s storage ' +
                          'for files on this computer, apart from any web site\'s.';
-      document.getElementById('controls').append(note);
+      document.getElementById('storage-notice').before(note);
     };
   }
 
