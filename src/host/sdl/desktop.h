@@ -36,6 +36,15 @@ void watch_for_destruction();
 // True when the event says the X server destroyed `window`.
 bool is_destruction_of(const SDL_Event& event, SDL_Window* window);
 
+// True while the X server still has `window`; true on other drivers. A window destroyed
+// from outside is gone before its DestroyNotify reaches the host.
+bool window_exists(SDL_Window* window);
+
+// Called just before SDL_DestroyWindow. SDL unmaps a window it destroys and waits for the X
+// server to say so, which it never does for a window that is already gone: for such a
+// window the word SDL waits for is put in its queue at once.
+void before_destroying(SDL_Window* window);
+
 // The window's place on the screen and its size, as the X server has them; false on other
 // drivers.
 bool window_geometry(SDL_Window* window, int& x, int& y, int& width, int& height);

@@ -37,12 +37,19 @@ SdlHost::SdlHost(SdlHostOptions options)
     trace_.reset(std::fopen(path, "wb"));
   }
   wake_event_ = SDL_RegisterEvents(1);
+  watchdog_.on_signal([this] {
+    signalled_.store(true);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // wakes the wait
+  });
   screen_.emplace(options_);
   SDL_StartTextInput();
   if (options_.speak) voice_ = std::make_unique<SpeechdVoice>();
 }
 
 SdlHost::~SdlHost() {
+  watchdog_.on_signal({});
   speaker_.stop();
 }
 
@@ -59,8 +66,12 @@ bool SdlHost::handle(const SDL_Event& event) {
       }
       break;
     case SDL_SYSWMEVENT:
-      // Destroyed from outside: the program ends as closing the window ends it.
-      if (screen_ && desktop::is_destruction_of(event, screen_->window().get())) closed_ = true;
+      // Destroyed from outside: the program ends as closing the window ends it, and within a
+      // second even if the X server leaves some call waiting.
+      if (screen_ && desktop::is_destruction_of(event, screen_->window().get())) {
+        closed_ = true;
+        watchdog_.start_countdown();
+      }
       break;
     case SDL_AUDIODEVICEREMOVED:
       if (event.adevice.iscapture == 0) speaker_.device_removed(event.adevice.which);

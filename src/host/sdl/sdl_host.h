@@ -17,6 +17,7 @@
 #include "host/sdl/sdl_session.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/speech/speechd_voice.h"
+#include "host/system/end_watchdog.h"
 #include "host/system/folder_files.h"
 #include "port/host.h"
 
@@ -33,7 +34,7 @@ class SdlHost final : public Host {
   Cycles now() override { return clock_.now(); }
   TimeOfDay time_of_day() override;
   void wait(const Frame& frame, Cycles deadline) override;
-  bool end_requested() const override { return closed_; }
+  bool end_requested() const override { return closed_ || signalled_.load(); }
   void present_while_busy(const Frame& frame) override;
   std::optional<KeyEvent> take_key() override;
   void input_wait_begins(const InputWait& wait, const Frame& frame) override;
@@ -72,6 +73,9 @@ class SdlHost final : public Host {
   void on_sound_tick();
 
   SdlHostOptions options_;
+  // First, so that it watches the end of everything below; a signal sets signalled_.
+  std::atomic<bool> signalled_{false};
+  EndWatchdog watchdog_;
   SdlLibrary library_;
   SdlVideo video_;
   SteadyClock clock_;

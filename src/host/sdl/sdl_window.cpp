@@ -28,6 +28,12 @@ void set_icon(SDL_Window* window) {
 
 }  // namespace
 
+void SdlWindow::WindowDeleter::operator()(SDL_Window* w) const {
+  // A window destroyed from outside must not leave SDL waiting for it for ever.
+  desktop::before_destroying(w);
+  SDL_DestroyWindow(w);
+}
+
 SdlWindow::SdlWindow(const SdlHostOptions& options) : start_full_screen_(options.full_screen) {
   // SDL's own framebuffer in memory, put on the display with shared memory: next to no
   // CPU when nothing changes, where a GL renderer keeps a core busy for the same picture.
@@ -75,6 +81,9 @@ Placement SdlWindow::current() const {
 
 void SdlWindow::show() {
   if (shown_) return;
+  // SDL maps the window and waits to hear that it is mapped, which a window destroyed from
+  // outside never is; the destruction, still on its way, ends the program.
+  if (!desktop::window_exists(window_.get())) return;
   placement_.observe(current(), milliseconds());
   if (start_full_screen_) enter_full_screen();
   SDL_ShowWindow(window_.get());

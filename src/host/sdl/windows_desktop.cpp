@@ -28,6 +28,12 @@ bool is_destruction_of(const SDL_Event&, SDL_Window*) {
   return false;
 }
 
+bool window_exists(SDL_Window*) {
+  return true;
+}
+
+void before_destroying(SDL_Window*) {}
+
 bool window_geometry(SDL_Window*, int&, int&, int&, int&) {
   return false;
 }

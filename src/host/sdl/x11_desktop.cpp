@@ -96,6 +96,25 @@ bool is_destruction_of(const SDL_Event& event, SDL_Window* window) {
   return x.type == DestroyNotify && x.xdestroywindow.window == info.info.x11.window;
 }
 
+bool window_exists(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11_info(window, info)) return true;
+  XWindowAttributes a{};
+  // A window that is gone answers BadWindow, which on_x_error lets pass.
+  return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) != 0;
+}
+
+void before_destroying(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11_info(window, info) || window_exists(window)) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = info.info.x11.display;
+  unmapped.xunmap.event = info.info.x11.window;
+  unmapped.xunmap.window = info.info.x11.window;
+  XPutBackEvent(info.info.x11.display, &unmapped);
+}
+
 bool window_geometry(SDL_Window* window, int& x, int& y, int& width, int& height) {
   SDL_SysWMinfo info;
   if (!x11_info(window, info)) return false;
