@@ -60,12 +60,28 @@ bool SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      // A key kept while the focus was elsewhere may have gone up unseen.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && kept_key_ &&
+          kept_key_->x_keycode && screen_ &&
+          !desktop::key_is_down(screen_->window().get(), *kept_key_->x_keycode)) {
+        kept_key_.reset();
+      }
       if (screen_) {
         screen_->window_changed();
         if (screen_->window().follow(event.window)) resized_ = true;
       }
       break;
     case SDL_SYSWMEVENT:
+      if (const auto key = desktop::key_of(event)) {
+        x_key_.reset();
+        if (key->press) {
+          x_key_ = key;
+        } else if (kept_key_ && kept_key_->x_keycode == key->keycode) {
+          kept_key_.reset();
+        }
+        break;
+      }
+      x_key_.reset();
       // Destroyed from outside: the program ends as closing the window ends it, and within a
       // second even if the X server leaves some call waiting.
       if (screen_ && desktop::is_destruction_of(event, screen_->window().get())) {
@@ -79,16 +95,13 @@ bool SdlHost::handle(const SDL_Event& event) {
     case SDL_AUDIODEVICEADDED:
       if (event.adevice.iscapture == 0) speaker_.device_added();
       break;
-    case SDL_KEYDOWN: {
-      const SDL_Keysym& k = event.key.keysym;
-      if (handle_host_key(k, event.key.repeat != 0)) {
-        keys_.key_down_kept();
-      } else {
-        keys_.key_down(k.sym, k.mod);
-      }
+    case SDL_KEYDOWN:
+      key_down(event.key);
       break;
-    }
     case SDL_KEYUP:
+      if (kept_key_ && !kept_key_->x_keycode && kept_key_->scancode == event.key.keysym.scancode) {
+        kept_key_.reset();
+      }
       keys_.key_up();
       break;
     case SDL_TEXTINPUT:
@@ -105,6 +118,30 @@ bool SdlHost::handle(const SDL_Event& event) {
       break;
   }
   return false;
+}
+
+void SdlHost::key_down(const SDL_KeyboardEvent& event) {
+  const std::optional<desktop::XKey> x = std::exchange(x_key_, std::nullopt);
+  const SDL_Keysym& k = event.keysym;
+  if (kept_key_ && kept_key_->scancode == k.scancode) {
+    keys_.key_down_kept();
+    return;
+  }
+  // Alt+Enter is decided with Alt as it was when Enter went down.
+  SDL_Keysym decided = k;
+  if (x && x->enter) {
+    if (!x->alt_held) {
+      decided.mod &= static_cast<std::uint16_t>(~KMOD_ALT);
+    } else if ((k.mod & KMOD_ALT) == 0) {
+      decided.mod |= KMOD_LALT;
+    }
+  }
+  if (handle_host_key(decided, event.repeat != 0)) {
+    keys_.key_down_kept();
+    kept_key_ = KeptKey{k.scancode, x ? std::optional<unsigned>(x->keycode) : std::nullopt};
+  } else {
+    keys_.key_down(k.sym, k.mod);
+  }
 }
 
 bool SdlHost::handle_host_key(const SDL_Keysym& k, bool repeat) {

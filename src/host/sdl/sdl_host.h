@@ -16,6 +16,7 @@
 #include "host/sdl/sdl_screen.h"
 #include "host/sdl/sdl_session.h"
 #include "host/sdl/sdl_speaker.h"
+#include "host/sdl/desktop.h"
 #include "host/speech/speechd_voice.h"
 #include "host/system/end_watchdog.h"
 #include "host/system/folder_files.h"
@@ -63,6 +64,7 @@ class SdlHost final : public Host {
   bool handle_queued(const SDL_Event* first);
   // The keys and the mouse button the host keeps for itself; true when it was one.
   bool handle_host_key(const SDL_Keysym& key, bool repeat);
+  void key_down(const SDL_KeyboardEvent& event);
   void paste(char* text);
   // Saves the screenshot asked for, if any.
   void take_screenshot(const Frame& frame);
@@ -85,6 +87,15 @@ class SdlHost final : public Host {
   bool resized_ = false;  // the user gave the window a new size, not yet told
   BusyPresentThrottle busy_present_;
   bool screenshot_wanted_ = false;
+  // The X server's word on the key SDL sends down next (x11 only).
+  std::optional<desktop::XKey> x_key_;
+  // A key the host took for itself on its key-down (Alt+Enter, a screenshot, a paste): its
+  // repeats, and key-downs SDL makes up for it, are the host's too until it is released.
+  struct KeptKey {
+    SDL_Scancode scancode;
+    std::optional<unsigned> x_keycode;  // released when the X server says so
+  };
+  std::optional<KeptKey> kept_key_;
 
   CursorBlink blink_;
 

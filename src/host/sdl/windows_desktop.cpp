@@ -34,6 +34,14 @@ bool window_exists(SDL_Window*) {
 
 void before_destroying(SDL_Window*) {}
 
+std::optional<XKey> key_of(const SDL_Event&) {
+  return std::nullopt;
+}
+
+bool key_is_down(SDL_Window*, unsigned) {
+  return true;
+}
+
 bool window_geometry(SDL_Window*, int&, int&, int&, int&) {
   return false;
 }
