@@ -254,6 +254,15 @@ void SdlHost::present_while_busy(const Frame& frame) {
   present(frame, t);
 }
 
+bool SdlHost::tend_while_reading() {
+  if (tended_.due(now())) {
+    handle_queued(nullptr);
+    // Nothing new: the program has drawn nothing since it began to read.
+    if (screen_) screen_->show_again();
+  }
+  return end_requested();
+}
+
 TimeOfDay SdlHost::time_of_day() {
   return session_.time_of_day(now());
 }

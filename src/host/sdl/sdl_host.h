@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 
+#include "host/common/attentive_files.h"
 #include "host/common/busy_present.h"
 #include "host/common/cursor_blink.h"
 #include "host/common/spoken_text.h"
@@ -44,7 +45,7 @@ class SdlHost final : public Host {
   void attach_sound(SoundTickSink& sink) override;
   void detach_sound(SoundTickSink& sink) override;
   CommandResult run_command(std::string_view line) override;
-  FileService& files() override { return files_; }
+  FileService& files() override { return attentive_files_; }
   void restore_startup_display(const Frame& last) override;
 
   // Whether the --record file could not be written (said on stderr when it happened).
@@ -73,6 +74,9 @@ class SdlHost final : public Host {
   // True while the player may have changed state since the program last looked.
   bool sound_recently_active() const;
   void on_sound_tick();
+  // Between the pieces of a file being read: the window's events, and the picture on show
+  // drawn again where the window needs it; true once the user asked the program to end.
+  bool tend_while_reading();
 
   SdlHostOptions options_;
   // First, so that it watches the end of everything below; a signal sets signalled_.
@@ -100,6 +104,8 @@ class SdlHost final : public Host {
   CursorBlink blink_;
 
   FolderFiles files_;
+  AttentiveFiles attentive_files_{files_, [this] { return tend_while_reading(); }};
+  BusyPresentThrottle tended_;
   SdlSession session_;
   // --speak: what the program prints and asks, said through speech-dispatcher.
   SpokenText spoken_;
