@@ -87,9 +87,10 @@ std::string display_drivers() {
 }
 
 std::string cannot_open_display() {
+  // The display the user asked for, named.
   const char* display = std::getenv("DISPLAY");
   const bool no_display = display == nullptr || *display == '\0';
-  return no_display ? "cannot open a display (DISPLAY is not set)" : "cannot open a display";
+  return std::string("cannot open a display (DISPLAY=") + (no_display ? "(unset)" : display) + ")";
 }
 
 void guard_against_vanished_windows() {
