@@ -9,8 +9,8 @@
 #   bash alt_enter_test.sh <vornak> <vornak-replay>
 set -uo pipefail
 
-# shellcheck source=../../tools/real_window_common.sh
-source "$(dirname "$0")/../../tools/real_window_common.sh"
+# shellcheck source=support/real_window_common.sh
+source "$(dirname "$0")/support/real_window_common.sh"
 real_window_setup --frozen-clock openbox xprop faketime -- "$@"
 
 printf 'q\n' > keys.txt

@@ -9,8 +9,8 @@
 #   bash long_read_test.sh <vornak> <vornak-replay>
 set -uo pipefail
 
-# shellcheck source=../../tools/real_window_common.sh
-source "$(dirname "$0")/../../tools/real_window_common.sh"
+# shellcheck source=support/real_window_common.sh
+source "$(dirname "$0")/support/real_window_common.sh"
 real_window_setup xwd convert compare python3 truncate -- "$@"
 x_server_start 1920x1080x24
 

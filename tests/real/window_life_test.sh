@@ -4,8 +4,8 @@
 # - destroyed from outside, during the title and at the prompt, the window ends the program
 #   as closing it does: status 0; under a window manager too, at random moments, within a
 #   second each time (tests/soak/window_destroy_soak.sh runs the same for longer);
-# - SIGTERM and SIGINT end the program with status 0 within a second, at the prompt and
-#   while the X server answers nothing (a call into it then never returns);
+# - SIGTERM and SIGINT end the program with status 0 within a second, during the title, at
+#   the prompt and while the X server answers nothing (a call into it then never returns);
 # - a refused key at a prompt rings the bell through the sound device, a short 896 Hz tone
 #   in the recording, and nothing is written to the terminal vornak was started from;
 # - the sound device goes away in the middle of the title's jingle (SDL's disk driver stops
@@ -26,11 +26,12 @@ printf 'q\n' > keys.txt
 menu_tick=$(awk 'NR == 1 { print $1 }' transcript.txt)
 [[ -n "$menu_tick" ]] || fail "no prompt in the replay's transcript"
 
+launch_args=()  # vornak's own arguments for launch
 launch() { # NAME [VAR=VALUE...]: sets pid and win
   local name=$1
   shift
   mkdir -p "$name"
-  (cd "$name" && exec env "$@" "$vornak" > out.txt 2> err.txt) &
+  (cd "$name" && exec env "$@" "$vornak" "${launch_args[@]}" > out.txt 2> err.txt) &
   pid=$!
   pids+=("$pid")
   win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
@@ -133,22 +134,29 @@ ended 10
 echo "--- SIGTERM and SIGINT"
 for sig in TERM INT; do
   launch "signal-$sig" SDL_AUDIODRIVER=dummy VORNAK_TRACE=trace.txt
-  at_prompt "signal-$sig"
+  # SIGTERM while the title draws and plays, SIGINT at the prompt.
+  if [[ $sig == TERM ]]; then sleep 1.5 && when="during the title"; else at_prompt "signal-$sig" && when="at the prompt"; fi
   kill "-$sig" "$pid"
   ended_since 5 "$(date +%s.%N)"
-  check "SIG$sig at the prompt: status ${status:-none} after ${took:-ever} s" \
+  check "SIG$sig $when: status ${status:-none} after ${took:-ever} s" \
     eval 'test "${status:-x}" == 0 && within_a_second'
 done
-# A stopped X server answers nothing: whatever the program asks of it waits for ever.
-launch frozen SDL_AUDIODRIVER=dummy
-sleep 1
+# A stopped X server answers nothing: whatever the program asks of it waits for ever. The
+# status is the one the program would have ended with: 1 when its recording was lost.
 server=${x_server_pids[${#x_server_pids[@]} - 1]}
-kill -STOP "$server"
-kill -TERM "$pid"
-ended_since 5 "$(date +%s.%N)"
-kill -CONT "$server"
-check "SIGTERM while the X server answers nothing: status ${status:-none} after ${took:-ever} s" \
-  eval 'test "${status:-x}" == 0 && within_a_second'
+for expected in 0 1; do
+  launch_args=()
+  ((expected == 1)) && launch_args=(--record /dev/full)
+  launch "frozen-$expected" SDL_AUDIODRIVER=dummy
+  sleep 1
+  kill -STOP "$server"
+  kill -TERM "$pid"
+  ended_since 5 "$(date +%s.%N)"
+  kill -CONT "$server"
+  check "SIGTERM while the X server answers nothing${launch_args[*]:+, ${launch_args[*]}}: status ${status:-none} after ${took:-ever} s" \
+    eval 'test "${status:-x}" == "$expected" && within_a_second'
+done
+launch_args=()
 
 echo "--- destroyed from outside under a window manager"
 x_server_start 1280x1024x24

@@ -13,8 +13,8 @@ runs=${2:-100}
 for tool in xdotool openbox Xvfb; do
   command -v "$tool" > /dev/null || { echo "$tool is needed (scripts/deps.sh)" >&2; exit 1; }
 done
-# shellcheck source=../../tools/x_server.sh
-source "$(dirname "$0")/../../tools/x_server.sh"
+# shellcheck source=../real/support/x_server.sh
+source "$(dirname "$0")/../real/support/x_server.sh"
 work=$(mktemp -d)
 at_exit 'rm -rf "$work"'
 cd "$work" || exit 1

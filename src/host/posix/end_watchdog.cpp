@@ -95,7 +95,7 @@ void EndWatchdog::watch() {
     if (left.count() <= 0) break;
     if (next_byte(read_fd_, static_cast<int>(left.count()) + 1) == kOver) return;
   }
-  _exit(kStatus);
+  _exit(status_.load());
 }
 
 }  // namespace vornak

@@ -17,8 +17,8 @@ namespace vornak {
 
 namespace {
 
-constexpr int kLongestWaitMs = 10'000;                // SDL's timeout; the loop goes on after it
-constexpr int kSoundCheckMs = 2;                      // see sound_recently_active()
+constexpr int kLongestWaitMs = 10'000;  // SDL's timeout; the loop goes on after it
+constexpr int kSoundCheckMs = 2;        // see sound_recently_active()
 
 int milliseconds_until(Cycles span) {
   // A wait without end (kForever) must not overflow on its way to SDL's timeout.
@@ -192,6 +192,7 @@ bool SdlHost::handle_queued(const SDL_Event* first) {
   while (SDL_PollEvent(&event)) woke = handle(event) || woke;
   keys_.end_of_batch();
   session_.play_due(now(), keys_);
+  if (session_.recording_failed()) watchdog_.set_status(kRecordingLost);
   for (int n = keys_.take_bells(); n > 0; --n) bell();
   if (resized_ && screen_) {
     resized_ = false;
@@ -337,6 +338,7 @@ CommandResult SdlHost::run_command(std::string_view line) {
 
 void SdlHost::restore_startup_display(const Frame& last) {
   session_.finish();
+  if (session_.recording_failed()) watchdog_.set_status(kRecordingLost);
   if (screen_) screen_->show(options_.calm ? calm_frame(last) : last, false);
   speaker_.stop();
   screen_.reset();

@@ -50,6 +50,8 @@ class SdlHost final : public Host {
 
   // Whether the --record file could not be written (said on stderr when it happened).
   bool recording_failed() const { return session_.recording_failed(); }
+  // The program's status when the recording was not written whole.
+  static constexpr int kRecordingLost = 1;
 
  private:
   // SDL_Quit once everything else is gone.

@@ -1,8 +1,9 @@
 // SIGINT and SIGTERM ask the program to end as closing its window does. Should the orderly
 // end not be over a second after the first of them (a library call that never returns), the
-// program ends there and then with the status every end has.
+// program ends there and then with the status it would have ended with.
 #pragma once
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <mutex>
@@ -13,7 +14,6 @@ namespace vornak {
 class EndWatchdog {
  public:
   static constexpr std::chrono::milliseconds kGrace{1000};
-  static constexpr int kStatus = 0;
 
   // Catches SIGINT and SIGTERM from now on.
   EndWatchdog();
@@ -27,10 +27,13 @@ class EndWatchdog {
   void on_signal(std::function<void()> ask_to_end);
   // Starts the countdown as a signal does, without asking for anything.
   void start_countdown();
+  // The status to end with at the end of the countdown; 0 until told otherwise.
+  void set_status(int status) { status_.store(status); }
 
  private:
   void watch();
 
+  std::atomic<int> status_{0};
   int read_fd_ = -1;
   int write_fd_ = -1;
   std::mutex mutex_;
