@@ -138,7 +138,10 @@ void SdlHost::key_down(const SDL_KeyboardEvent& event) {
   }
   if (handle_host_key(decided, event.repeat != 0)) {
     keys_.key_down_kept();
-    kept_key_ = KeptKey{k.scancode, x ? std::optional<unsigned>(x->keycode) : std::nullopt};
+    // (A key SDL cannot place has nothing to tell its repeats by.)
+    if (k.scancode != SDL_SCANCODE_UNKNOWN) {
+      kept_key_ = KeptKey{k.scancode, x ? std::optional<unsigned>(x->keycode) : std::nullopt};
+    }
   } else {
     keys_.key_down(k.sym, k.mod);
   }
