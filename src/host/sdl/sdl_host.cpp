@@ -61,9 +61,8 @@ bool SdlHost::handle(const SDL_Event& event) {
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
       // A key kept while the focus was elsewhere may have gone up unseen.
-      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && kept_key_ &&
-          kept_key_->x_keycode && screen_ &&
-          !desktop::key_is_down(screen_->window().get(), *kept_key_->x_keycode)) {
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && kept_key_ && kept_key_->x_keycode &&
+          screen_ && !desktop::key_is_down(screen_->window().get(), *kept_key_->x_keycode)) {
         kept_key_.reset();
       }
       if (screen_) {

@@ -1,6 +1,6 @@
 // The signals' watchdog in a child process of its own: a signal asks for the end, and a
 // program whose orderly end then blocks still ends a second later with its status.
-#include "host/posix/end_watchdog.h"
+#include "host/system/end_watchdog.h"
 
 #include <gtest/gtest.h>
 #include <signal.h>
