@@ -10,6 +10,10 @@
 #     After each kill the old file must be whole (byte for byte the old or the new one) and
 #     at most one killed process's temporary file may be there; the next save removes it.
 #   bash scripts/soak.sh memory [ROUNDS]    the long virtual-time runs (bench/soak_run.sh)
+#   bash scripts/soak.sh window-destroy [RUNS]   (default 100)
+#     the real window destroyed from outside at random moments, RUNS times on a bare X
+#     server and RUNS times under openbox (tests/soak/window_destroy_soak.sh): no hang, each
+#     run ends with status 0 within a second.
 #
 # Uses the build in $VORNAK_BUILD_DIR, else build/ (bash scripts/build.sh first).
 set -euo pipefail
@@ -93,8 +97,9 @@ EOF
 case "$what" in
   save) soak_save "$@" ;;
   memory) bash "$root/bench/soak_run.sh" "$build" "$@" ;;
+  window-destroy) bash "$root/tests/soak/window_destroy_soak.sh" "$build/vornak" "$@" ;;
   *)
-    echo "usage: bash scripts/soak.sh save [RUNS] [MB] | memory [ROUNDS]" >&2
+    echo "usage: bash scripts/soak.sh save [RUNS] [MB] | memory [ROUNDS] | window-destroy [RUNS]" >&2
     exit 2
     ;;
 esac

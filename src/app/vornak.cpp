@@ -25,7 +25,7 @@ namespace {
 using namespace vornak;
 
 constexpr int kCannotStart = 1;
-constexpr int kRecordingLost = 1;
+constexpr int kRecordingLost = SdlHost::kRecordingLost;
 constexpr int kBadUsage = 2;
 
 // A session file that cannot be used: one line says which and why, with no hint at the

@@ -199,7 +199,7 @@ class Host {
 
   // True once the user has asked the program to end (closed the window, sent a signal);
   // the program then ends as end_program does. Checked after every wait, busy present and
-  // command.
+  // command, and after reading the answers file (a host may cut a long read short for it).
   virtual bool end_requested() const = 0;
 
   // Shows `frame` if it changed and it is time for a new picture; never blocks. Called while

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # vornak's command line and settings, with the real binary:
 # - without any display: --help and --version answer (status 0), every option of --help is
-#   in the manual page and the other way round, the version is the project's; each good
-#   option gets as far as the display (status 1); each bad one gets one line naming it, the
-#   usage hint and status 2; a damaged settings file is one line and no end;
+#   in the manual page and the other way round, --help fits 80 columns and gives the paste's
+#   limit, the version is the project's; each good option gets as far as the display
+#   (status 1), whose line names the display (DISPLAY, or "(unset)"); each bad one gets one
+#   line naming it, the usage hint and status 2; a damaged settings file is one line and no
+#   end;
 # - on an X server of its own: a bad option opens no window; Alt+Enter is written to
 #   vornak.conf as one more line, the user's lines kept, while an option given for the run
-#   is not; without HOME and XDG_CONFIG_HOME, one line says the change is not kept.
+#   is not; without HOME and XDG_CONFIG_HOME, one line says the change is not kept; a
+#   --window or --scale larger than the screen gives a window that fits it and one line
+#   saying so.
 #
 #   bash options_test.sh <vornak> <vornak-replay>
 set -euo pipefail
@@ -46,6 +50,10 @@ for option in $(grep -o '^\.B[A-Z]* \\-\\-[a-z-]*' "$manual" | sed 's/.* //; s/\
   printf '%s\n' "${options[@]}" | grep -qx -- "$option" || fail "--help lacks the manual's $option"
 done
 echo "ok: ${options[*]}, each in the manual page"
+wide=$(awk 'length > 80' out.txt)
+[[ -z "$wide" ]] || fail "--help is wider than 80 columns: $wide"
+grep -q '64 KiB' out.txt && grep -q 'bell' out.txt || fail "--help says nothing of the paste's limit"
+echo "ok: --help fits 80 columns and gives the paste's limit"
 project_version=$(sed -n 's/^project(vornak VERSION \([0-9.]*\).*/\1/p' "$source_dir/CMakeLists.txt")
 headless --version
 [[ $status -eq 0 && $(cat out.txt) == "vornak $project_version" ]] ||
@@ -61,7 +69,15 @@ for args in --fullscreen "--window 1280x960" "--window=800x600" "--scale 2" "--s
     fail "$args: status $status, $(cat err.txt)"
 done
 [[ ! -e "$work/r.keys" ]] || fail "--record left a file behind without a session"
+grep -q 'DISPLAY=(unset)' err.txt || fail "the line names no display: $(cat err.txt)"
 echo "ok: status 1, $(cat err.txt)"
+set +e
+env -u WAYLAND_DISPLAY DISPLAY=:59999 timeout 20 "$vornak" > out.txt 2> err.txt
+status=$?
+set -e
+[[ $status -eq 1 && $(wc -l < err.txt) -eq 1 ]] && grep -q 'DISPLAY=:59999' err.txt ||
+  fail "DISPLAY=:59999: status $status, $(cat err.txt)"
+echo "ok: $(cat err.txt)"
 
 echo "--- bad options"
 printf 'x{Nope}\n' > bad.keys
@@ -152,4 +168,26 @@ nowhere='vornak: nowhere to keep the settings (HOME and XDG_CONFIG_HOME are not 
 [[ $(grep -c settings err.txt) -eq 1 ]] && grep -qxF "$nowhere" err.txt ||
   fail "two changes with nowhere to keep them said: $(cat err.txt)"
 echo "ok: $(grep settings err.txt)"
+
+# The screen is 1280 x 1024: neither a 16384 x 16384 window nor scale 3 (1992 x 1512) fits.
+rm -f "$XDG_CONFIG_HOME/vornak/vornak.conf"
+while IFS='|' read -r args size line; do
+  # shellcheck disable=SC2086
+  "$vornak" $args > out.txt 2> err.txt &
+  pid=$!
+  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
+  [[ -n "$win" ]] || fail "$args: no window: $(cat err.txt)"
+  sleep 0.5
+  got=$(xwininfo -id "$win" | awk '/Width:/ { w = $2 } /Height:/ { h = $2 } END { print w "x" h }')
+  kill -TERM "$pid"
+  wait "$pid" || fail "$args: vornak ended with status $?"
+  [[ "$got" == "$size" ]] || fail "$args: the window is $got, not $size"
+  # (The other line says there is no sound device.)
+  [[ $(grep -c 'screen' err.txt) -eq 1 ]] && grep -qxF "$line" err.txt || fail "$args: $(cat err.txt)"
+  echo "ok: $args -> $got, $(grep screen err.txt)"
+done << 'END'
+--window 16384x16384|1280x1024|vornak: a 16384x16384 window is more than the largest screen shows (1280x1024); it is 1280x1024
+--window 2000x700|1280x700|vornak: a 2000x700 window is more than the largest screen shows (1280x1024); it is 1280x700
+--scale 3|664x504|vornak: scale 3 is more than the largest screen shows (1280x1024); the window is scale 1, 664x504
+END
 echo "options test passed"

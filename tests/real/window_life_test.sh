@@ -2,7 +2,10 @@
 # The real window and speaker through what happens around them, on an X server of its own:
 # - the window carries the project's icon (data/vornak.svg as the build renders it);
 # - destroyed from outside, during the title and at the prompt, the window ends the program
-#   as closing it does: status 0;
+#   as closing it does: status 0; under a window manager too, at random moments, within a
+#   second each time (tests/soak/window_destroy_soak.sh runs the same for longer);
+# - SIGTERM and SIGINT end the program with status 0 within a second, during the title, at
+#   the prompt and while the X server answers nothing (a call into it then never returns);
 # - a refused key at a prompt rings the bell through the sound device, a short 896 Hz tone
 #   in the recording, and nothing is written to the terminal vornak was started from;
 # - the sound device goes away in the middle of the title's jingle (SDL's disk driver stops
@@ -23,15 +26,33 @@ printf 'q\n' > keys.txt
 menu_tick=$(awk 'NR == 1 { print $1 }' transcript.txt)
 [[ -n "$menu_tick" ]] || fail "no prompt in the replay's transcript"
 
+launch_args=()  # vornak's own arguments for launch
 launch() { # NAME [VAR=VALUE...]: sets pid and win
   local name=$1
   shift
   mkdir -p "$name"
-  (cd "$name" && exec env "$@" "$vornak" > out.txt 2> err.txt) &
+  (cd "$name" && exec env "$@" "$vornak" "${launch_args[@]}" > out.txt 2> err.txt) &
   pid=$!
   pids+=("$pid")
   win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
   [[ -n "$win" ]] || fail "$name: no window"
+}
+# Waits up to $1 seconds for vornak to end; sets status (empty if it did not) and took, the
+# seconds since $2 (a `date +%s.%N`) when it ended.
+ended_since() {
+  local limit=$1 since=$2 i
+  status= took=
+  for ((i = 0; i < limit * 50; i++)); do
+    kill -0 "$pid" 2> /dev/null || break
+    sleep 0.02
+  done
+  kill -0 "$pid" 2> /dev/null && return 1
+  took=$(awk -v a="$since" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
+  wait "$pid"
+  status=$?
+}
+within_a_second() { # (with room for a loaded machine)
+  awk -v t="${took:-99}" 'BEGIN { exit !(t <= 1.5) }'
 }
 # Waits up to $1 seconds for vornak to end; sets status (empty if it did not).
 ended() {
@@ -109,6 +130,53 @@ check "one line says so: $(head -c 200 gone/err.txt)" \
   test "$(grep -c 'the sound device went away' gone/err.txt)" -eq 1 -a "$(wc -l < gone/err.txt)" -eq 1
 kill -TERM "$pid"
 ended 10
+
+echo "--- SIGTERM and SIGINT"
+for sig in TERM INT; do
+  launch "signal-$sig" SDL_AUDIODRIVER=dummy VORNAK_TRACE=trace.txt
+  # SIGTERM while the title draws and plays, SIGINT at the prompt.
+  if [[ $sig == TERM ]]; then sleep 1.5 && when="during the title"; else at_prompt "signal-$sig" && when="at the prompt"; fi
+  kill "-$sig" "$pid"
+  ended_since 5 "$(date +%s.%N)"
+  check "SIG$sig $when: status ${status:-none} after ${took:-ever} s" \
+    eval 'test "${status:-x}" == 0 && within_a_second'
+done
+# A stopped X server answers nothing: whatever the program asks of it waits for ever. The
+# status is the one the program would have ended with: 1 when its recording was lost.
+server=${x_server_pids[${#x_server_pids[@]} - 1]}
+for expected in 0 1; do
+  launch_args=()
+  ((expected == 1)) && launch_args=(--record /dev/full)
+  launch "frozen-$expected" SDL_AUDIODRIVER=dummy
+  sleep 1
+  kill -STOP "$server"
+  kill -TERM "$pid"
+  ended_since 5 "$(date +%s.%N)"
+  kill -CONT "$server"
+  check "SIGTERM while the X server answers nothing${launch_args[*]:+, ${launch_args[*]}}: status ${status:-none} after ${took:-ever} s" \
+    eval 'test "${status:-x}" == "$expected" && within_a_second'
+done
+launch_args=()
+
+echo "--- destroyed from outside under a window manager"
+x_server_start 1280x1024x24
+x_window_manager
+runs=${VORNAK_DESTROY_RUNS:-10}
+for ((run = 1; run <= runs; run++)); do
+  launch "managed-$run" SDL_AUDIODRIVER=dummy VORNAK_TRACE=trace.txt
+  # Anywhere from the window's first moment to the main menu's prompt; the last run at it.
+  if ((run == runs)); then
+    at_prompt "managed-$run"
+  else
+    sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.2f", r % 300 / 100 }')"
+  fi
+  since=$(date +%s.%N)
+  xdotool windowclose "$win" 2> /dev/null
+  ended_since 5 "$since"
+  check "destroyed under openbox, run $run: status ${status:-none} after ${took:-ever} s" \
+    eval 'test "${status:-x}" == 0 && within_a_second'
+  [[ -n "$status" ]] || kill -KILL "$pid"
+done
 
 ((failed == 0)) || fail "see above"
 echo "window life test passed"

@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -35,6 +36,30 @@ void watch_for_destruction();
 
 // True when the event says the X server destroyed `window`.
 bool is_destruction_of(const SDL_Event& event, SDL_Window* window);
+
+// True while the X server still has `window`; true on other drivers. A window destroyed
+// from outside is gone before its DestroyNotify reaches the host.
+bool window_exists(SDL_Window* window);
+
+// Called just before SDL_DestroyWindow. SDL unmaps a window it destroys and waits for the X
+// server to say so, which it never does for a window that is already gone: for such a
+// window the word SDL waits for is put in its queue at once.
+void before_destroying(SDL_Window* window);
+
+// A key going down or up, as the X server sent it (SDL_SYSWMEVENT, just before SDL's own
+// event for it). SDL's modifier state can lag behind a fast burst of keys: when the window
+// gets its focus back it re-reads the keyboard as it is by then, before the keys still
+// queued from earlier; the X event carries the modifiers as they were when the key went.
+struct XKey {
+  bool press = false;
+  unsigned keycode = 0;
+  bool enter = false;     // Return or the keypad's Enter
+  bool alt_held = false;  // (for Enter) an Alt key was down as it went
+};
+std::optional<XKey> key_of(const SDL_Event& event);
+
+// True when the key is down on the keyboard now; true on other drivers.
+bool key_is_down(SDL_Window* window, unsigned keycode);
 
 // The window's place on the screen and its size, as the X server has them; false on other
 // drivers.

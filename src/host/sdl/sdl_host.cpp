@@ -17,8 +17,8 @@ namespace vornak {
 
 namespace {
 
-constexpr int kLongestWaitMs = 10'000;                // SDL's timeout; the loop goes on after it
-constexpr int kSoundCheckMs = 2;                      // see sound_recently_active()
+constexpr int kLongestWaitMs = 10'000;  // SDL's timeout; the loop goes on after it
+constexpr int kSoundCheckMs = 2;        // see sound_recently_active()
 
 int milliseconds_until(Cycles span) {
   // A wait without end (kForever) must not overflow on its way to SDL's timeout.
@@ -37,12 +37,19 @@ SdlHost::SdlHost(SdlHostOptions options)
     trace_.reset(std::fopen(path, "wb"));
   }
   wake_event_ = SDL_RegisterEvents(1);
+  watchdog_.on_signal([this] {
+    signalled_.store(true);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);  // wakes the wait
+  });
   screen_.emplace(options_);
   SDL_StartTextInput();
   if (options_.speak) voice_ = std::make_unique<SpeechdVoice>();
 }
 
 SdlHost::~SdlHost() {
+  watchdog_.on_signal({});
   speaker_.stop();
 }
 
@@ -53,14 +60,33 @@ bool SdlHost::handle(const SDL_Event& event) {
       break;
     case SDL_WINDOWEVENT:
       if (event.window.event == SDL_WINDOWEVENT_CLOSE) closed_ = true;
+      // A key kept while the focus was elsewhere may have gone up unseen.
+      if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED && kept_key_ && kept_key_->x_keycode &&
+          screen_ && !desktop::key_is_down(screen_->window().get(), *kept_key_->x_keycode)) {
+        kept_key_.reset();
+      }
       if (screen_) {
         screen_->window_changed();
         if (screen_->window().follow(event.window)) resized_ = true;
       }
       break;
     case SDL_SYSWMEVENT:
-      // Destroyed from outside: the program ends as closing the window ends it.
-      if (screen_ && desktop::is_destruction_of(event, screen_->window().get())) closed_ = true;
+      if (const auto key = desktop::key_of(event)) {
+        x_key_.reset();
+        if (key->press) {
+          x_key_ = key;
+        } else if (kept_key_ && kept_key_->x_keycode == key->keycode) {
+          kept_key_.reset();
+        }
+        break;
+      }
+      x_key_.reset();
+      // Destroyed from outside: the program ends as closing the window ends it, and within a
+      // second even if the X server leaves some call waiting.
+      if (screen_ && desktop::is_destruction_of(event, screen_->window().get())) {
+        closed_ = true;
+        watchdog_.start_countdown();
+      }
       break;
     case SDL_AUDIODEVICEREMOVED:
       if (event.adevice.iscapture == 0) speaker_.device_removed(event.adevice.which);
@@ -68,16 +94,13 @@ bool SdlHost::handle(const SDL_Event& event) {
     case SDL_AUDIODEVICEADDED:
       if (event.adevice.iscapture == 0) speaker_.device_added();
       break;
-    case SDL_KEYDOWN: {
-      const SDL_Keysym& k = event.key.keysym;
-      if (handle_host_key(k, event.key.repeat != 0)) {
-        keys_.key_down_kept();
-      } else {
-        keys_.key_down(k.sym, k.mod);
-      }
+    case SDL_KEYDOWN:
+      key_down(event.key);
       break;
-    }
     case SDL_KEYUP:
+      if (kept_key_ && !kept_key_->x_keycode && kept_key_->scancode == event.key.keysym.scancode) {
+        kept_key_.reset();
+      }
       keys_.key_up();
       break;
     case SDL_TEXTINPUT:
@@ -94,6 +117,33 @@ bool SdlHost::handle(const SDL_Event& event) {
       break;
   }
   return false;
+}
+
+void SdlHost::key_down(const SDL_KeyboardEvent& event) {
+  const std::optional<desktop::XKey> x = std::exchange(x_key_, std::nullopt);
+  const SDL_Keysym& k = event.keysym;
+  if (kept_key_ && kept_key_->scancode == k.scancode) {
+    keys_.key_down_kept();
+    return;
+  }
+  // Alt+Enter is decided with Alt as it was when Enter went down.
+  SDL_Keysym decided = k;
+  if (x && x->enter) {
+    if (!x->alt_held) {
+      decided.mod &= static_cast<std::uint16_t>(~KMOD_ALT);
+    } else if ((k.mod & KMOD_ALT) == 0) {
+      decided.mod |= KMOD_LALT;
+    }
+  }
+  if (handle_host_key(decided, event.repeat != 0)) {
+    keys_.key_down_kept();
+    // (A key SDL cannot place has nothing to tell its repeats by.)
+    if (k.scancode != SDL_SCANCODE_UNKNOWN) {
+      kept_key_ = KeptKey{k.scancode, x ? std::optional<unsigned>(x->keycode) : std::nullopt};
+    }
+  } else {
+    keys_.key_down(k.sym, k.mod);
+  }
 }
 
 bool SdlHost::handle_host_key(const SDL_Keysym& k, bool repeat) {
@@ -144,6 +194,7 @@ bool SdlHost::handle_queued(const SDL_Event* first) {
   while (SDL_PollEvent(&event)) woke = handle(event) || woke;
   keys_.end_of_batch();
   session_.play_due(now(), keys_);
+  if (session_.recording_failed()) watchdog_.set_status(kRecordingLost);
   for (int n = keys_.take_bells(); n > 0; --n) bell();
   if (resized_ && screen_) {
     resized_ = false;
@@ -204,6 +255,15 @@ void SdlHost::present_while_busy(const Frame& frame) {
   if (!busy_present_.due(t)) return;
   handle_queued(nullptr);
   present(frame, t);
+}
+
+bool SdlHost::tend_while_reading() {
+  if (tended_.due(now())) {
+    handle_queued(nullptr);
+    // Nothing new: the program has drawn nothing since it began to read.
+    if (screen_) screen_->show_again();
+  }
+  return end_requested();
 }
 
 TimeOfDay SdlHost::time_of_day() {
@@ -280,6 +340,7 @@ CommandResult SdlHost::run_command(std::string_view line) {
 
 void SdlHost::restore_startup_display(const Frame& last) {
   session_.finish();
+  if (session_.recording_failed()) watchdog_.set_status(kRecordingLost);
   if (screen_) screen_->show(options_.calm ? calm_frame(last) : last, false);
   speaker_.stop();
   screen_.reset();

@@ -7,9 +7,11 @@
 #include <memory>
 #include <optional>
 
+#include "host/common/attentive_files.h"
 #include "host/common/busy_present.h"
 #include "host/common/cursor_blink.h"
 #include "host/common/spoken_text.h"
+#include "host/sdl/desktop.h"
 #include "host/sdl/sdl_clock.h"
 #include "host/sdl/sdl_keys.h"
 #include "host/sdl/sdl_options.h"
@@ -17,6 +19,7 @@
 #include "host/sdl/sdl_session.h"
 #include "host/sdl/sdl_speaker.h"
 #include "host/speech/speechd_voice.h"
+#include "host/system/end_watchdog.h"
 #include "host/system/folder_files.h"
 #include "port/host.h"
 
@@ -33,7 +36,7 @@ class SdlHost final : public Host {
   Cycles now() override { return clock_.now(); }
   TimeOfDay time_of_day() override;
   void wait(const Frame& frame, Cycles deadline) override;
-  bool end_requested() const override { return closed_; }
+  bool end_requested() const override { return closed_ || signalled_.load(); }
   void present_while_busy(const Frame& frame) override;
   std::optional<KeyEvent> take_key() override;
   void input_wait_begins(const InputWait& wait, const Frame& frame) override;
@@ -42,11 +45,13 @@ class SdlHost final : public Host {
   void attach_sound(SoundTickSink& sink) override;
   void detach_sound(SoundTickSink& sink) override;
   CommandResult run_command(std::string_view line) override;
-  FileService& files() override { return files_; }
+  FileService& files() override { return attentive_files_; }
   void restore_startup_display(const Frame& last) override;
 
   // Whether the --record file could not be written (said on stderr when it happened).
   bool recording_failed() const { return session_.recording_failed(); }
+  // The program's status when the recording was not written whole.
+  static constexpr int kRecordingLost = 1;
 
  private:
   // SDL_Quit once everything else is gone.
@@ -62,6 +67,7 @@ class SdlHost final : public Host {
   bool handle_queued(const SDL_Event* first);
   // The keys and the mouse button the host keeps for itself; true when it was one.
   bool handle_host_key(const SDL_Keysym& key, bool repeat);
+  void key_down(const SDL_KeyboardEvent& event);
   void paste(char* text);
   // Saves the screenshot asked for, if any.
   void take_screenshot(const Frame& frame);
@@ -70,8 +76,14 @@ class SdlHost final : public Host {
   // True while the player may have changed state since the program last looked.
   bool sound_recently_active() const;
   void on_sound_tick();
+  // Between the pieces of a file being read: the window's events, and the picture on show
+  // drawn again where the window needs it; true once the user asked the program to end.
+  bool tend_while_reading();
 
   SdlHostOptions options_;
+  // First, so that it watches the end of everything below; a signal sets signalled_.
+  std::atomic<bool> signalled_{false};
+  EndWatchdog watchdog_;
   SdlLibrary library_;
   SdlVideo video_;
   SteadyClock clock_;
@@ -81,10 +93,21 @@ class SdlHost final : public Host {
   bool resized_ = false;  // the user gave the window a new size, not yet told
   BusyPresentThrottle busy_present_;
   bool screenshot_wanted_ = false;
+  // The X server's word on the key SDL sends down next (x11 only).
+  std::optional<desktop::XKey> x_key_;
+  // A key the host took for itself on its key-down (Alt+Enter, a screenshot, a paste): its
+  // repeats, and key-downs SDL makes up for it, are the host's too until it is released.
+  struct KeptKey {
+    SDL_Scancode scancode;
+    std::optional<unsigned> x_keycode;  // released when the X server says so
+  };
+  std::optional<KeptKey> kept_key_;
 
   CursorBlink blink_;
 
   FolderFiles files_;
+  AttentiveFiles attentive_files_{files_, [this] { return tend_while_reading(); }};
+  BusyPresentThrottle tended_;
   SdlSession session_;
   // --speak: what the program prints and asks, said through speech-dispatcher.
   SpokenText spoken_;

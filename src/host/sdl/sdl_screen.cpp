@@ -92,20 +92,12 @@ void SdlScreen::show(const Frame& frame, bool cursor_visible) {
     return;
   }
   if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
-  layout_ = layout, border_ = border, surface_ = surface;
+  border_ = border;
   width_ = frame.width, height_ = frame.height;
-  stale_ = false;
   on_show_ = want;
-  scaler_.set_up(frame.width, frame.height, layout.picture.w, layout.picture.h, filter_);
   std::vector<SDL_Rect> changed;
   if (whole) {
-    // Black all round, the band of the border colour, then the picture.
-    SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
-    const SDL_Rect framed = to_sdl(layout.framed);
-    SDL_FillRect(
-        surface, &framed,
-        SDL_MapRGB(surface->format, (border >> 16) & 0xFF, (border >> 8) & 0xFF, border & 0xFF));
-    draw(surface, {0, 0, frame.width, frame.height});
+    draw_whole(surface);
   } else {
     for (const sdl_picture::Rect& area : areas) {
       const SDL_Rect r = draw(surface, area);
@@ -119,6 +111,30 @@ void SdlScreen::show(const Frame& frame, bool cursor_visible) {
   } else if (!changed.empty()) {
     SDL_UpdateWindowSurfaceRects(window_.get(), changed.data(), static_cast<int>(changed.size()));
   }
+}
+
+void SdlScreen::draw_whole(SDL_Surface* surface) {
+  layout_ = lay_out_picture({surface->w, surface->h}, width_, height_, scaling_);
+  surface_ = surface;
+  stale_ = false;
+  scaler_.set_up(width_, height_, layout_.picture.w, layout_.picture.h, filter_);
+  // Black all round, the band of the border colour, then the picture.
+  SDL_FillRect(surface, nullptr, SDL_MapRGB(surface->format, 0, 0, 0));
+  const SDL_Rect framed = to_sdl(layout_.framed);
+  SDL_FillRect(
+      surface, &framed,
+      SDL_MapRGB(surface->format, (border_ >> 16) & 0xFF, (border_ >> 8) & 0xFF, border_ & 0xFF));
+  draw(surface, {0, 0, width_, height_});
+}
+
+void SdlScreen::show_again() {
+  if (!stale_ || !window_.shown() || width_ <= 0 || height_ <= 0) return;
+  SDL_Surface* surface = SDL_GetWindowSurface(window_.get());
+  if (surface == nullptr) return;
+  if (SDL_MUSTLOCK(surface) && SDL_LockSurface(surface) != 0) return;
+  draw_whole(surface);
+  if (SDL_MUSTLOCK(surface)) SDL_UnlockSurface(surface);
+  SDL_UpdateWindowSurface(window_.get());
 }
 
 SDL_Rect SdlScreen::draw(SDL_Surface* surface, sdl_picture::Rect area) {

@@ -28,6 +28,9 @@ class SdlScreen {
   // Shows the frame, with the cursor when `cursor_visible`. The window itself appears with
   // the first picture.
   void show(const Frame& frame, bool cursor_visible);
+  // Draws the picture on show again, as it is, if the window needs it (resized, exposed or
+  // switched since): for when the program is busy and has no new frame to give.
+  void show_again();
   // The window was resized, exposed or switched: the next show() draws everything again.
   void window_changed() { stale_ = true; }
   SdlWindow& window() { return window_; }
@@ -46,6 +49,9 @@ class SdlScreen {
   // Brings picture_ to what `want` asks: the frame's colours with the cursor over them;
   // returns the parts that changed (none when `whole`, which draws everything).
   std::vector<sdl_picture::Rect> compose(const Frame& frame, const Wanted& want, bool whole);
+  // Lays the picture on show out in `surface` and draws all of it, with the band and black
+  // around it.
+  void draw_whole(SDL_Surface* surface);
   // Draws `area` of the picture; returns the window pixels it covered.
   SDL_Rect draw(SDL_Surface* surface, sdl_picture::Rect area);
 

@@ -27,7 +27,7 @@ SdlVideo::SdlVideo() {
   const char* driver = SDL_GetCurrentVideoDriver();
   if (!caller_chose && (driver == nullptr || !desktop::is_display_driver(driver))) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    throw SdlUnavailable(std::string("cannot open a display: SDL chose the ") +
+    throw SdlUnavailable(desktop::cannot_open_display() + ": SDL chose the " +
                          (driver ? driver : "no") + " video driver, not " +
                          desktop::display_drivers());
   }

@@ -1,6 +1,8 @@
 #include "host/sdl/sdl_window.h"
 
 #include <algorithm>
+#include <cstdio>
+#include <string>
 
 #include "host/common/picture/picture_layout.h"
 #include "host/sdl/desktop.h"
@@ -26,7 +28,60 @@ void set_icon(SDL_Window* window) {
   SDL_FreeSurface(surface);
 }
 
+struct LargestScreen {
+  int index = 0;
+  WindowSize usable;  // 0 x 0 when SDL cannot tell
+};
+
+// The screen whose usable area is the largest.
+LargestScreen largest_screen() {
+  LargestScreen largest;
+  for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+    SDL_Rect r{};
+    if (SDL_GetDisplayUsableBounds(i, &r) != 0) continue;
+    if (static_cast<long long>(r.w) * r.h >
+        static_cast<long long>(largest.usable.width) * largest.usable.height) {
+      largest = {i, {r.w, r.h}};
+    }
+  }
+  return largest;
+}
+
+std::string size_text(WindowSize size) {
+  return std::to_string(size.width) + "x" + std::to_string(size.height);
+}
+
+// A window larger than any screen would sit partly off it and take memory for pixels no
+// one sees: it is made to fit, with one line saying so.
+WindowSize fitted_window(WindowSize asked, WindowSize largest) {
+  const WindowSize size = fit_window(asked, largest);
+  if (size != asked) {
+    std::fprintf(stderr,
+                 "vornak: a %s window is more than the largest screen shows (%s); it is %s\n",
+                 size_text(asked).c_str(), size_text(largest).c_str(), size_text(size).c_str());
+  }
+  return size;
+}
+
+WindowSize fitted_scale(int asked, WindowSize largest) {
+  const int scale = fit_scale(asked, largest);
+  const WindowSize size = fit_window(window_for_scale(scale), largest);
+  if (size != window_for_scale(asked)) {
+    std::fprintf(stderr,
+                 "vornak: scale %d is more than the largest screen shows (%s); the window is "
+                 "scale %d, %s\n",
+                 asked, size_text(largest).c_str(), scale, size_text(size).c_str());
+  }
+  return size;
+}
+
 }  // namespace
+
+void SdlWindow::WindowDeleter::operator()(SDL_Window* w) const {
+  // A window destroyed from outside must not leave SDL waiting for it for ever.
+  desktop::before_destroying(w);
+  SDL_DestroyWindow(w);
+}
 
 SdlWindow::SdlWindow(const SdlHostOptions& options) : start_full_screen_(options.full_screen) {
   // SDL's own framebuffer in memory, put on the display with shared memory: next to no
@@ -40,15 +95,19 @@ SdlWindow::SdlWindow(const SdlHostOptions& options) : start_full_screen_(options
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {};
   const WindowSize room{usable.w, usable.h};
   const WindowSize smallest = minimum_window_size(room);
-  WindowSize size = options.window  ? *options.window
-                    : options.scale ? window_for_scale(*options.scale)
-                                    : default_window_size(room);
+  const LargestScreen largest = largest_screen();
+  WindowSize size = default_window_size(room);
+  if (options.window) size = fitted_window(*options.window, largest.usable);
+  if (!options.window && options.scale) size = fitted_scale(*options.scale, largest.usable);
   size.width = std::max(size.width, smallest.width);
   size.height = std::max(size.height, smallest.height);
+  // On the first screen as ever, unless it is too small for the window and another is not.
+  const bool fits_first = size.width <= room.width && size.height <= room.height;
+  const int centred = SDL_WINDOWPOS_CENTERED_DISPLAY(fits_first ? 0 : largest.index);
 
-  window_.reset(SDL_CreateWindow(
-      kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, size.width, size.height,
-      SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
+  window_.reset(
+      SDL_CreateWindow(kTitle, centred, centred, size.width, size.height,
+                       SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN | SDL_WINDOW_ALLOW_HIGHDPI));
   if (!window_) throw SdlUnavailable(sdl_error("cannot open a window"));
   SDL_SetWindowMinimumSize(window_.get(), smallest.width, smallest.height);
   set_icon(window_.get());
@@ -75,6 +134,9 @@ Placement SdlWindow::current() const {
 
 void SdlWindow::show() {
   if (shown_) return;
+  // SDL maps the window and waits to hear that it is mapped, which a window destroyed from
+  // outside never is; the destruction, still on its way, ends the program.
+  if (!desktop::window_exists(window_.get())) return;
   placement_.observe(current(), milliseconds());
   if (start_full_screen_) enter_full_screen();
   SDL_ShowWindow(window_.get());

@@ -37,7 +37,7 @@ class SdlWindow {
 
  private:
   struct WindowDeleter {
-    void operator()(SDL_Window* w) const { SDL_DestroyWindow(w); }
+    void operator()(SDL_Window* w) const;
   };
 
   Placement current() const;

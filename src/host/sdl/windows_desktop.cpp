@@ -28,6 +28,20 @@ bool is_destruction_of(const SDL_Event&, SDL_Window*) {
   return false;
 }
 
+bool window_exists(SDL_Window*) {
+  return true;
+}
+
+void before_destroying(SDL_Window*) {}
+
+std::optional<XKey> key_of(const SDL_Event&) {
+  return std::nullopt;
+}
+
+bool key_is_down(SDL_Window*, unsigned) {
+  return true;
+}
+
 bool window_geometry(SDL_Window*, int&, int&, int&, int&) {
   return false;
 }

@@ -1,6 +1,7 @@
 #include <SDL_syswm.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 
 #include <atomic>
 #include <cstdlib>
@@ -49,6 +50,23 @@ bool x11_info(SDL_Window* window, SDL_SysWMinfo& info) {
   return found;
 }
 
+// The modifier bits that Alt_L and Alt_R set (Mod1 on most keyboards).
+unsigned alt_modifiers(Display* display) {
+  XModifierKeymap* map = XGetModifierMapping(display);
+  if (map == nullptr) return Mod1Mask;
+  const KeyCode left = XKeysymToKeycode(display, XK_Alt_L);
+  const KeyCode right = XKeysymToKeycode(display, XK_Alt_R);
+  unsigned mask = 0;
+  for (int modifier = 0; modifier < 8; ++modifier) {
+    for (int k = 0; k < map->max_keypermod; ++k) {
+      const KeyCode code = map->modifiermap[modifier * map->max_keypermod + k];
+      if (code != 0 && (code == left || code == right)) mask |= 1u << modifier;
+    }
+  }
+  XFreeModifiermap(map);
+  return mask != 0 ? mask : Mod1Mask;
+}
+
 }  // namespace
 
 void choose_video_driver() {
@@ -69,9 +87,10 @@ std::string display_drivers() {
 }
 
 std::string cannot_open_display() {
+  // The display the user asked for, named.
   const char* display = std::getenv("DISPLAY");
   const bool no_display = display == nullptr || *display == '\0';
-  return no_display ? "cannot open a display (DISPLAY is not set)" : "cannot open a display";
+  return std::string("cannot open a display (DISPLAY=") + (no_display ? "(unset)" : display) + ")";
 }
 
 void guard_against_vanished_windows() {
@@ -94,6 +113,49 @@ bool is_destruction_of(const SDL_Event& event, SDL_Window* window) {
   if (!x11_info(window, info)) return false;
   const XEvent& x = event.syswm.msg->msg.x11.event;
   return x.type == DestroyNotify && x.xdestroywindow.window == info.info.x11.window;
+}
+
+bool window_exists(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11_info(window, info)) return true;
+  XWindowAttributes a{};
+  // A window that is gone answers BadWindow, which on_x_error lets pass.
+  return XGetWindowAttributes(info.info.x11.display, info.info.x11.window, &a) != 0;
+}
+
+void before_destroying(SDL_Window* window) {
+  SDL_SysWMinfo info;
+  if (!x11_info(window, info) || window_exists(window)) return;
+  XEvent unmapped{};
+  unmapped.xunmap.type = UnmapNotify;
+  unmapped.xunmap.display = info.info.x11.display;
+  unmapped.xunmap.event = info.info.x11.window;
+  unmapped.xunmap.window = info.info.x11.window;
+  XPutBackEvent(info.info.x11.display, &unmapped);
+}
+
+std::optional<XKey> key_of(const SDL_Event& event) {
+  if (event.type != SDL_SYSWMEVENT || event.syswm.msg == nullptr ||
+      event.syswm.msg->subsystem != SDL_SYSWM_X11) {
+    return std::nullopt;
+  }
+  XEvent x = event.syswm.msg->msg.x11.event;
+  if (x.type != KeyPress && x.type != KeyRelease) return std::nullopt;
+  XKey key;
+  key.press = x.type == KeyPress;
+  key.keycode = x.xkey.keycode;
+  const KeySym sym = XLookupKeysym(&x.xkey, 0);
+  key.enter = sym == XK_Return || sym == XK_KP_Enter;
+  if (key.press && key.enter) key.alt_held = (x.xkey.state & alt_modifiers(x.xkey.display)) != 0;
+  return key;
+}
+
+bool key_is_down(SDL_Window* window, unsigned keycode) {
+  SDL_SysWMinfo info;
+  if (!x11_info(window, info) || keycode > 255) return true;
+  char keys[32] = {};
+  XQueryKeymap(info.info.x11.display, keys);
+  return (keys[keycode / 8] & (1 << (keycode % 8))) != 0;
 }
 
 bool window_geometry(SDL_Window* window, int& x, int& y, int& width, int& height) {

@@ -11,7 +11,8 @@ std::string_view settings_help() {
 std::string_view keys_help() {
   return "Keys besides the program's own: Alt+Enter or F11 switches full screen;\n"
          "PrintScreen or Alt+S saves the picture in the Pictures folder's vornak folder;\n"
-         "Ctrl+Shift+V types the clipboard, each line break an Enter.\n";
+         "Ctrl+Shift+V types the clipboard, each line break an Enter, up to 64 KiB: the\n"
+         "rest of a longer paste is left out and the bell rings once.\n";
 }
 
 std::string_view missing_help() {

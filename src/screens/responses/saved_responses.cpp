@@ -43,12 +43,16 @@ std::string unsavable_answer_message(int slot) {
 void UseSavedResponses(ProgramState& state) {
   ScreenScope screen(state.current_screen, ScreenId::UseSavedResponses);
   // All twelve answers or none: a file that fails leaves the table as it was.
+  // A read the user cut short by ending the program (the host stops a long one) is no
+  // problem of the file: the program ends, nothing shown and no answer changed.
   try {
     const auto answers = read_answers_file(state.console.host.files());
+    state.console.end_if_requested();
     for (int k = 1; k <= Answers::kSlots; ++k) {
       state.answers.set_slot(k, answers[static_cast<std::size_t>(k - 1)]);
     }
   } catch (const AnswersFileError& error) {
+    state.console.end_if_requested();
     show_file_problem(state.console, file_problem_message(error.problem));
     return;
   }

@@ -76,9 +76,12 @@ TEST_F(DummyWindow, StartsAtTheSizeTheSettingsGive) {
     SdlHostOptions options;
     WindowSize expected;
   } cases[] = {
+      // (The dummy driver's screen is 1024 x 768.)
       {"a size", with_window({1000, 750}), {1000, 750}},
-      {"a scale", with_scale(3), window_for_scale(3)},
+      {"a scale", with_scale(1), window_for_scale(1)},
       {"a size below the smallest", with_window({320, 240}), window_for_scale(1)},
+      {"a size larger than the screen", with_window({4000, 3000}), {1024, 768}},
+      {"a scale larger than the screen", with_scale(3), window_for_scale(1)},
   };
   for (const Case& c : cases) {
     SdlHost host(c.options);

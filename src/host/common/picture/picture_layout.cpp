@@ -75,6 +75,20 @@ WindowSize default_window_size(WindowSize usable) {
   return window_for_scale(1);
 }
 
+WindowSize fit_window(WindowSize asked, WindowSize largest) {
+  if (largest.width <= 0 || largest.height <= 0) return asked;
+  return {std::min(asked.width, largest.width), std::min(asked.height, largest.height)};
+}
+
+int fit_scale(int scale, WindowSize largest) {
+  if (largest.width <= 0 || largest.height <= 0) return scale;
+  for (int s = scale; s > 1; --s) {
+    const WindowSize w = window_for_scale(s);
+    if (w.width <= largest.width && w.height <= largest.height) return s;
+  }
+  return 1;
+}
+
 WindowSize minimum_window_size(WindowSize usable) {
   const WindowSize one = window_for_scale(1);
   if (usable.width <= 0 || usable.height <= 0) return one;

@@ -32,6 +32,14 @@ WindowSize window_for_scale(int scale);
 // the desktop's usable area with room for a title bar; at least one multiple.
 WindowSize default_window_size(WindowSize usable);
 
+// The window asked for, kept to `largest` (the usable area of the largest screen): each side
+// at most that of the area. Unchanged when the area is unknown (a side of 0).
+WindowSize fit_window(WindowSize asked, WindowSize largest);
+
+// The largest scale up to `scale` whose window fits `largest`; 1 when none does. Unchanged
+// when the area is unknown.
+int fit_scale(int scale, WindowSize largest);
+
 // The smallest window: the picture at 640 x 480 with its band (or the usable area, if that
 // is smaller), so that text stays legible.
 WindowSize minimum_window_size(WindowSize usable);

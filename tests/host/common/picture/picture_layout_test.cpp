@@ -29,6 +29,35 @@ TEST(WindowSize, DefaultIsTheLargestWholeMultipleThatFitsWithRoomForATitleBar) {
   EXPECT_EQ(minimum_window_size({640, 480}), (WindowSize{640, 480}));
 }
 
+TEST(WindowSize, AskedSizesAndScalesAreKeptToTheLargestScreen) {
+  struct Case {
+    WindowSize asked, largest, expected;
+  };
+  const Case windows[] = {
+      {{16384, 16384}, {1920, 1080}, {1920, 1080}}, {{16384, 600}, {1920, 1080}, {1920, 600}},
+      {{800, 600}, {1920, 1080}, {800, 600}},       {{1920, 1080}, {1920, 1080}, {1920, 1080}},
+      {{4000, 3000}, {0, 0}, {4000, 3000}},  // no screen known: as asked
+  };
+  for (const Case& c : windows) {
+    EXPECT_EQ(fit_window(c.asked, c.largest), c.expected)
+        << c.asked.width << "x" << c.asked.height << " on " << c.largest.width;
+  }
+  struct ScaleCase {
+    int asked;
+    WindowSize largest;
+    int expected;
+  };
+  const ScaleCase scales[] = {
+      {8, {1920, 1080}, 2},                        // 1344 x 1008
+      {2, {1920, 1080}, 2}, {8, {3840, 2160}, 4},  // 2656 x 2016
+      {3, {1280, 1024}, 1}, {1, {640, 480}, 1},    // smaller than one: still 1
+      {8, {0, 0}, 8},
+  };
+  for (const ScaleCase& c : scales) {
+    EXPECT_EQ(fit_scale(c.asked, c.largest), c.expected) << c.asked << " on " << c.largest.width;
+  }
+}
+
 TEST(PictureLayout, FillsTheWindowAt4By3WithItsBand) {
   struct Case {
     WindowSize window;
