@@ -71,6 +71,14 @@ SpeechServer::~SpeechServer() {
   }
 }
 
+void SpeechServer::pause() const {
+  if (pid_ > 0) ::kill(pid_, SIGSTOP);
+}
+
+void SpeechServer::resume() const {
+  if (pid_ > 0) ::kill(pid_, SIGCONT);
+}
+
 std::string SpeechServer::output() const {
   return read_file(dir_ / "server.out");
 }

@@ -28,6 +28,9 @@ class SpeechServer {
   std::string output() const;
   // The value of SPEECHD_ADDRESS that reaches it.
   std::string address() const { return "unix_socket:" + socket_.string(); }
+  // Stops the server where it is (it takes nothing and answers nothing), and lets it go on.
+  void pause() const;
+  void resume() const;
   // The texts said so far, in order (the module's own recoding aside).
   std::vector<std::string> said() const;
   // Waits until at least `count` texts were said or `limit` passed; returns what was said.

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <cstddef>
 #include <cstdio>
 #include <cstdlib>
 #include <deque>
@@ -18,15 +19,19 @@ namespace vornak {
 struct SpeechdVoice::Queue {
   std::atomic<State> state{State::Connecting};
   std::mutex mutex;
-  std::condition_variable wake;  // a text was queued, or the voice is going
-  std::condition_variable sent;  // a text was handed to the server
+  std::condition_variable wake;     // a text was queued, or the voice is going
+  std::condition_variable settled;  // the server took a text, or the voice knows its state
   std::deque<std::string> texts;
+  // Texts queued or on their way whose taking the server has not yet confirmed: the one
+  // being sent has left `texts` already, and is lost if the program ends before the reply.
+  std::size_t unconfirmed = 0;
   bool stopping = false;
 };
 
 namespace {
 
-constexpr std::chrono::milliseconds kLastWords{500};
+// How long the end of the program waits at most for the server to take what is queued.
+constexpr std::chrono::milliseconds kLastWords{1000};
 
 // The library's message, whose parts come on lines of their own, as one line.
 std::string one_line(const char* message) {
@@ -58,20 +63,26 @@ void speak(const std::shared_ptr<SpeechdVoice::Queue>& queue, SPDConnectionAddre
     std::fprintf(stderr, "vornak: no speech: %s\n", one_line(error).c_str());
     std::free(error);
   }
-  queue->state = connection != nullptr ? State::Speaking : State::Silent;
   std::unique_lock lock(queue->mutex);
+  queue->state = connection != nullptr ? State::Speaking : State::Silent;
+  queue->settled.notify_all();
   for (;;) {
     queue->wake.wait(lock, [&] { return queue->stopping || !queue->texts.empty(); });
     if (queue->stopping) break;
     std::string text = std::move(queue->texts.front());
     queue->texts.pop_front();
-    if (connection == nullptr) continue;
+    if (connection == nullptr) {
+      --queue->unconfirmed;
+      continue;
+    }
     lock.unlock();
     // Messages are said whole and in order; a text of lower priority could be dropped by
-    // the next one.
+    // the next one. This returns once the server has replied that it queued the text, and
+    // the server says what it queued even after we have gone.
     const bool said = spd_say(connection, SPD_MESSAGE, text.c_str()) >= 0;
     lock.lock();
-    queue->sent.notify_all();
+    --queue->unconfirmed;
+    queue->settled.notify_all();
     if (!said) {
       std::fprintf(stderr, "vornak: speech-dispatcher stopped taking text; speech is off\n");
       spd_close(connection);
@@ -95,11 +106,12 @@ SpeechdVoice::SpeechdVoice() : queue_(std::make_shared<Queue>()) {
 
 SpeechdVoice::~SpeechdVoice() {
   std::unique_lock lock(queue_->mutex);
-  // What is queued (the last line typed, say) is handed to the server if that takes no
-  // longer than a moment; a server that stopped answering holds nothing up beyond it.
-  if (queue_->state == State::Speaking) {
-    queue_->sent.wait_for(lock, kLastWords, [this] { return queue_->texts.empty(); });
-  }
+  // What is queued or on its way (the last line typed, say) gets to the server if the
+  // server confirms it within a moment; one that is slow to start or stopped answering
+  // holds nothing up beyond that.
+  queue_->settled.wait_for(lock, kLastWords, [this] {
+    return queue_->unconfirmed == 0 || queue_->state == State::Silent;
+  });
   queue_->stopping = true;
   lock.unlock();
   queue_->wake.notify_one();
@@ -114,6 +126,7 @@ void SpeechdVoice::say(std::string text) {
   {
     std::lock_guard lock(queue_->mutex);
     queue_->texts.push_back(std::move(text));
+    ++queue_->unconfirmed;
   }
   queue_->wake.notify_one();
 }

@@ -1,6 +1,6 @@
 // A voice through speech-dispatcher. Everything that talks to it (opening the connection,
 // which may start the server, and each utterance) happens on a thread of its own, so the
-// program never waits for speech, and at its end for half a second at most.
+// program never waits for speech, and at its end for a second at most.
 #pragma once
 
 #include <cstdint>
@@ -13,8 +13,8 @@ class SpeechdVoice {
  public:
   // Starts connecting. A failure is one line on stderr; the voice then stays silent.
   SpeechdVoice();
-  // Gives the speaking thread half a second at most to hand over what is queued, then lets
-  // it go; what it has not sent by then is dropped.
+  // Waits a second at most until the server has confirmed taking every text said, then
+  // lets the speaking thread go; what the server has not taken by then is dropped.
   ~SpeechdVoice();
   SpeechdVoice(const SpeechdVoice&) = delete;
   SpeechdVoice& operator=(const SpeechdVoice&) = delete;

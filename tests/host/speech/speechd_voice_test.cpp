@@ -1,12 +1,15 @@
 // The voice through a real speech-dispatcher: every text reaches it, in order, without the
-// caller waiting; with no server to reach, one line on stderr and silence.
+// caller waiting, the last one too when the program ends right after it; with no server to
+// reach, one line on stderr and silence.
 #include "host/speech/speechd_voice.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <string>
@@ -45,6 +48,39 @@ TEST(SpeechdVoice, EveryTextReachesTheServerInOrder) {
   EXPECT_EQ(server.wait_for(3, 10s),
             (std::vector<std::string>{"Enter Selection", "what do you want to ask the Vornak",
                                       "will it rain"}));
+}
+
+TEST(SpeechdVoice, TheLastTextReachesTheServerWhenTheProgramEndsRightAfterIt) {
+  // The program's end, in a process of its own: the last line is said, the voice goes and the
+  // process ends at once. The server is held still meanwhile, as a loaded machine may hold
+  // it, so the text is on its way when the voice goes, not yet taken; then it answers.
+  if (!test::SpeechServer::installed()) GTEST_SKIP() << "speech-dispatcher is not installed";
+  test::SpeechServer server;
+  ASSERT_TRUE(server.started()) << server.output();
+  test::ScopedEnv address("SPEECHD_ADDRESS", server.address().c_str());
+  const pid_t program = ::fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    {
+      SpeechdVoice voice;
+      voice.say("will it rain");
+      if (settled(voice) != SpeechdVoice::State::Speaking) ::_exit(2);
+      server.pause();
+      voice.say("zz");
+      std::this_thread::sleep_for(200ms);  // the speaking thread has sent it and waits
+      std::thread([&server] {
+        std::this_thread::sleep_for(100ms);
+        server.resume();
+      }).detach();
+    }
+    ::_exit(0);
+  }
+  int status = 0;
+  while (::waitpid(program, &status, 0) < 0 && errno == EINTR) {
+  }
+  server.resume();
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "status " << status;
+  EXPECT_EQ(server.wait_for(2, 10s), (std::vector<std::string>{"will it rain", "zz"}));
 }
 
 TEST(SpeechdVoice, WithoutAServerOneLineOnStderrAndSilence) {
