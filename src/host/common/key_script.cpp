@@ -78,8 +78,9 @@ std::optional<Cycles> parse_seconds(std::string_view text) {
   return static_cast<Cycles>(std::llround(value * kTimerHz));
 }
 
-std::vector<KeyEvent> parse_keys(std::string_view text, int line_number, bool& enter) {
-  enter = true;
+// The keys of a line into `keys` (emptied first; its room is reused line after line).
+void parse_keys(std::string_view text, int line_number, std::vector<KeyEvent>& keys) {
+  bool enter = true;
   if (text.ends_with(kNoEnter)) {
     // "{{NoEnter}" types "{NoEnter}": count the braces before it.
     std::size_t braces = 0;
@@ -89,7 +90,7 @@ std::vector<KeyEvent> parse_keys(std::string_view text, int line_number, bool& e
       text.remove_suffix(kNoEnter.size());
     }
   }
-  std::vector<KeyEvent> keys;
+  keys.clear();
   for (std::size_t i = 0; i < text.size(); ++i) {
     const char c = text[i];
     if (c != '{') {
@@ -110,8 +111,48 @@ std::vector<KeyEvent> parse_keys(std::string_view text, int line_number, bool& e
     i = close;
   }
   if (enter) keys.push_back({Key::Enter});
-  return keys;
 }
+
+// How lines are packed. A line starts with one byte: its timing in the low two bits, then
+// whether its keys end in a plain Enter (which is not stored), whether keys follow, and in
+// the high four bits its line number's step from the line before, zigzagged; a step that
+// does not fit there (15) follows as a number. Then the time, if timed, and the count of
+// keys and the keys, if any. Numbers take seven bits a byte, lowest first. A key is its
+// character's byte when it is a plain character other than 0xff, else 0xff, the key and
+// its character.
+constexpr std::uint8_t kTimingBits = 0x03;
+constexpr std::uint8_t kEndsInEnter = 0x04;
+constexpr std::uint8_t kHasKeys = 0x08;
+constexpr int kStepShift = 4;
+constexpr std::uint64_t kStepEscape = 15;
+constexpr std::uint8_t kKeyEscape = 0xff;
+
+std::uint64_t zigzag(std::int64_t value) {
+  return (static_cast<std::uint64_t>(value) << 1) ^ static_cast<std::uint64_t>(value >> 63);
+}
+
+std::int64_t unzigzag(std::uint64_t value) {
+  return static_cast<std::int64_t>(value >> 1) ^ -static_cast<std::int64_t>(value & 1);
+}
+
+void put_number(std::vector<std::uint8_t>& bytes, std::uint64_t value) {
+  while (value >= 0x80) {
+    bytes.push_back(static_cast<std::uint8_t>(value | 0x80));
+    value >>= 7;
+  }
+  bytes.push_back(static_cast<std::uint8_t>(value));
+}
+
+std::uint64_t take_number(const std::uint8_t*& at) {
+  std::uint64_t value = 0;
+  for (int shift = 0;; shift += 7) {
+    const std::uint8_t byte = *at++;
+    value |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+    if ((byte & 0x80) == 0) return value;
+  }
+}
+
+constexpr KeyEvent kPlainEnter{Key::Enter};
 
 }  // namespace
 
@@ -147,8 +188,85 @@ std::optional<KeyEvent> named_key(std::string_view name) {
   return std::nullopt;
 }
 
+void KeyScript::push_back(const ScriptLine& line) {
+  if (lines_ % kMarkEvery == 0) marks_.push_back({bytes_.size(), last_line_number_});
+  const bool ends_in_enter = !line.keys.empty() && line.keys.back() == kPlainEnter;
+  const std::size_t stored = line.keys.size() - (ends_in_enter ? 1 : 0);
+  const std::uint64_t step =
+      zigzag(std::int64_t{line.line_number} - std::int64_t{last_line_number_});
+  const bool step_fits = step < kStepEscape;
+  bytes_.push_back(static_cast<std::uint8_t>(
+      (static_cast<std::uint8_t>(line.timing) & kTimingBits) | (ends_in_enter ? kEndsInEnter : 0) |
+      (stored > 0 ? kHasKeys : 0) | ((step_fits ? step : kStepEscape) << kStepShift)));
+  if (!step_fits) put_number(bytes_, step);
+  if (line.timing != ScriptLine::Timing::Untimed) put_number(bytes_, zigzag(line.time));
+  if (stored > 0) {
+    put_number(bytes_, stored);
+    for (std::size_t i = 0; i < stored; ++i) {
+      const KeyEvent key = line.keys[i];
+      if (key.key == Key::Character && key.character != kKeyEscape) {
+        bytes_.push_back(key.character);
+      } else {
+        bytes_.push_back(kKeyEscape);
+        bytes_.push_back(static_cast<std::uint8_t>(key.key));
+        bytes_.push_back(key.character);
+      }
+    }
+  }
+  last_line_number_ = line.line_number;
+  ++lines_;
+}
+
+KeyScript::Position KeyScript::read(Position at, ScriptLine& line) const {
+  const std::uint8_t* p = bytes_.data() + at.offset;
+  const std::uint8_t head = *p++;
+  const std::uint64_t step_bits = head >> kStepShift;
+  const std::uint64_t step = step_bits == kStepEscape ? take_number(p) : step_bits;
+  line.line_number = static_cast<int>(std::int64_t{at.line_number} + unzigzag(step));
+  line.timing = static_cast<ScriptLine::Timing>(head & kTimingBits);
+  line.time = line.timing == ScriptLine::Timing::Untimed ? 0 : unzigzag(take_number(p));
+  line.keys.clear();
+  if ((head & kHasKeys) != 0) {
+    const std::uint64_t count = take_number(p);
+    for (std::uint64_t i = 0; i < count; ++i) {
+      const std::uint8_t byte = *p++;
+      if (byte != kKeyEscape) {
+        line.keys.push_back({Key::Character, byte});
+      } else {
+        line.keys.push_back({static_cast<Key>(p[0]), p[1]});
+        p += 2;
+      }
+    }
+  }
+  if ((head & kEndsInEnter) != 0) line.keys.push_back(kPlainEnter);
+  return {static_cast<std::size_t>(p - bytes_.data()), line.line_number};
+}
+
+ScriptLine KeyScript::operator[](std::size_t index) const {
+  Position at = marks_[index / kMarkEvery];
+  ScriptLine line;
+  for (std::size_t i = index / kMarkEvery * kMarkEvery;; ++i) {
+    at = read(at, line);
+    if (i == index) return line;
+  }
+}
+
+KeyScript::iterator::iterator(const KeyScript& script, std::size_t index)
+    : script_(&script), index_(index) {
+  if (index_ < script_->size()) next_ = script_->read(next_, line_);
+}
+
+KeyScript::iterator& KeyScript::iterator::operator++() {
+  if (++index_ < script_->size()) next_ = script_->read(next_, line_);
+  return *this;
+}
+
 KeyScript parse_key_script(std::string_view text) {
   KeyScript script;
+  // No line packs into more than twice its text and a few bytes: room reserved but never
+  // written costs no memory, and the bytes are never copied to grow.
+  script.reserve_bytes(2 * text.size() + 16);
+  ScriptLine entry;
   std::optional<std::pair<ScriptLine::Timing, Cycles>> timing;
   int timing_line = 0;
   int line_number = 0;
@@ -179,16 +297,16 @@ KeyScript parse_key_script(std::string_view text) {
       timing_line = line_number;
       continue;
     }
-    ScriptLine entry;
-    bool enter = true;
-    entry.keys = parse_keys(line, line_number, enter);
+    parse_keys(line, line_number, entry.keys);
     entry.line_number = line_number;
+    entry.timing = ScriptLine::Timing::Untimed;
+    entry.time = 0;
     if (timing) {
       entry.timing = timing->first;
       entry.time = timing->second;
       timing.reset();
     }
-    script.push_back(std::move(entry));
+    script.push_back(entry);
   }
   if (timing) throw ScriptError(timing_line, "@ line with no keys after it");
   return script;

@@ -12,6 +12,7 @@
 // carriage return ending a line is dropped, so scripts edited on other systems read the same.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
@@ -31,7 +32,61 @@ struct ScriptLine {
   int line_number = 0;  // of the keys' line in the script, from 1
 };
 
-using KeyScript = std::vector<ScriptLine>;
+// A whole script, its lines packed into bytes as they are added and unpacked one at a time
+// as they are read: a script of the largest size the program takes, all short lines, costs
+// a small multiple of its text instead of a vector of keys per line. An empty line is one
+// byte; a line with keys besides its Enter has one more for their count, then a byte for
+// each plain character and three for any other key (more only for a time or a jump in
+// line numbers).
+class KeyScript {
+ public:
+  // Where a line starts, and the line number before it (line numbers are kept as steps).
+  struct Position {
+    std::size_t offset = 0;
+    int line_number = 0;
+  };
+
+  class iterator {
+   public:
+    using value_type = ScriptLine;
+    using difference_type = std::ptrdiff_t;
+    iterator() = default;
+    iterator(const KeyScript& script, std::size_t index);
+    const ScriptLine& operator*() const { return line_; }
+    const ScriptLine* operator->() const { return &line_; }
+    iterator& operator++();
+    friend bool operator==(const iterator& a, const iterator& b) { return a.index_ == b.index_; }
+
+   private:
+    const KeyScript* script_ = nullptr;
+    std::size_t index_ = 0;
+    Position next_;
+    ScriptLine line_;
+  };
+
+  void push_back(const ScriptLine& line);
+  std::size_t size() const { return lines_; }
+  bool empty() const { return lines_ == 0; }
+  // Room for this many packed bytes, so that a script read at once is never copied to grow.
+  void reserve_bytes(std::size_t bytes) { bytes_.reserve(bytes); }
+  std::size_t packed_bytes() const { return bytes_.size(); }
+
+  // The line at `at` into `line` (its keys' room is reused); returns where the next starts.
+  Position read(Position at, ScriptLine& line) const;
+  // The line of that index, found from the nearest of the marks kept every few lines.
+  ScriptLine operator[](std::size_t index) const;
+
+  iterator begin() const { return iterator(*this, 0); }
+  iterator end() const { return iterator(*this, lines_); }
+
+ private:
+  static constexpr std::size_t kMarkEvery = 256;
+
+  std::vector<std::uint8_t> bytes_;
+  std::vector<Position> marks_;  // the start of lines 0, kMarkEvery, 2 * kMarkEvery ...
+  std::size_t lines_ = 0;
+  int last_line_number_ = 0;
+};
 
 // A script line that cannot be read.
 class ScriptError : public std::runtime_error {
