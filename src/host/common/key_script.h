@@ -69,7 +69,6 @@ class KeyScript {
   bool empty() const { return lines_ == 0; }
   // Room for this many packed bytes, so that a script read at once is never copied to grow.
   void reserve_bytes(std::size_t bytes) { bytes_.reserve(bytes); }
-  std::size_t packed_bytes() const { return bytes_.size(); }
 
   // The line at `at` into `line` (its keys' room is reused); returns where the next starts.
   Position read(Position at, ScriptLine& line) const;
