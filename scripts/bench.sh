@@ -8,6 +8,8 @@
 #   quiet, keys    vornak at the menu for 20 s with the dummy audio driver and with no
 #                  device; key press to changed pixels at 960 x 720 and at 4K full screen
 #   memory         peak RSS of vornak to the menu and of vornak-replay for a session
+#   script memory  bench/bench_script_memory.sh: peak RSS of vornak-replay reading the
+#                  largest key script, in its costliest shapes, against the script's size
 #   web            the web page in headless Chromium: size, start, idle CPU, sound timing;
 #                  the page in one file: size, start
 #   windows        the Windows zip's and installer's sizes; vornak.exe's idle CPU under wine
@@ -95,6 +97,21 @@ read -r exit_virtual exit_wall exit_speed exit_rss <"$replay_dir/road_exit/figur
 first_prompt=$(awk 'NR == 1 { print $1 }' "$replay_dir/road_classic/transcript.txt")
 menu_seconds=$(cycles_to_s "$first_prompt")
 
+# 3b: the largest key script, in the shapes that cost most per byte: peak RSS above the
+# baseline of a two-line script, as a multiple of the script's size.
+say "== script memory"
+bash "$root/bench/bench_script_memory.sh" "$build/vornak-replay" >"$results/script_memory.txt"
+script_rows=$results/script_memory.md
+awk '
+  $1 == "baseline" { base = $3; next }
+  {
+    names["empty_lines"] = "empty lines"; names["enter_lines"] = "lines of one {Enter}"
+    names["letter_lines"] = "lines of one letter"; names["wait_lines"] = "@wait 0 lines, each before an empty line"
+    multiple = ($3 - base) * 1024 / $2
+    printf "| Peak RSS of vornak-replay reading a 16 MiB key script of %s, above a two-line script, ÷ the script'"'"'s size | %.2f × (%.1f MiB; read and run in %s s) | < 4 × | %s |\n", \
+      names[$1], multiple, $3 / 1024, $4, multiple < 4 ? "met" : "**not met**"
+  }' "$results/script_memory.txt" >"$script_rows"
+
 # 4, 5, 6: the real window.
 say "== window (about $(calc "$menu_seconds + 15" 0) s)"
 first_frame_ms="" map_ms="" idle_percent="" idle_wall="" menu_rss="" idle_threads=""
@@ -173,6 +190,7 @@ table=$results/figures.md
   echo "| Peak RSS of vornak through the title and the menu | $(or_dash "$menu_mb") MiB | < 50 MiB | $(met "$menu_mb" "<" 50) |"
   echo "| Peak RSS of vornak-replay, classic road | $classic_mb MiB | < 50 MiB | $(met "$classic_mb" "<" 50) |"
   echo "| Peak RSS of vornak-replay, exit road | $exit_mb MiB | < 50 MiB | $(met "$exit_mb" "<" 50) |"
+  cat "$script_rows"
 } >"$table"
 
 # The web page in headless Chromium (bench/bench_web.py): its size, its start, its idle
