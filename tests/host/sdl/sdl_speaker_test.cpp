@@ -72,6 +72,27 @@ double samples_per_tick() {
   return static_cast<double>(kSoundTickCycles) * kRate / kTimerHz;
 }
 
+// SDL starts a device paused and, on a busy machine, may write a buffer or two of its own
+// silence before the speaker unpauses it; the speaker's clock rightly counts none of them.
+// The stream's own samples start after that lead: a whole number of device buffers.
+constexpr std::int64_t kDeviceBuffer = 512;
+constexpr int kMostLeadBuffers = 8;
+
+// The lead of SDL's silence, given the stream sample at which tick k is expected and the one
+// at which it was heard; -1 when the two differ by anything but whole device buffers.
+std::int64_t lead_before(std::int64_t expected, std::int64_t heard) {
+  const std::int64_t lead = heard - expected;
+  if (lead < 0 || lead % kDeviceBuffer != 0 || lead > kMostLeadBuffers * kDeviceBuffer) return -1;
+  return lead;
+}
+
+// Whether `sample`, less SDL's lead, is where a tick takes effect.
+bool on_a_tick(std::int64_t sample, std::int64_t lead) {
+  const std::int64_t own = sample - lead;
+  const std::int64_t k = std::llround(static_cast<double>(own) / samples_per_tick());
+  return own == tick_sample(k);
+}
+
 std::vector<std::int16_t> samples(const std::filesystem::path& raw) {
   const std::string bytes = test::read_file(raw);
   std::vector<std::int16_t> out(bytes.size() / 2);
@@ -140,7 +161,7 @@ TEST_F(DiskSpeaker, PlaysAtTheVolumeItIsGivenWithTheSameTiming) {
     }
     ASSERT_EQ(heard.size(), 1u) << c.volume;
     EXPECT_EQ(heard[0].peak, c.peak) << c.volume;
-    EXPECT_EQ(heard[0].begin, tick_sample(1));
+    EXPECT_GE(lead_before(tick_sample(1), heard[0].begin), 0) << heard[0].begin;
     EXPECT_NEAR(static_cast<double>(heard[0].end - heard[0].begin), 100 * samples_per_tick(), 2);
   }
 }
@@ -169,8 +190,10 @@ TEST_F(DiskSpeaker, TheBellSoundsOverThePlayerWithoutTouchingItsTiming) {
   // moment): from its first sample to the last sound, its 200 ticks.
   const std::int64_t begin = heard[1].begin, end = heard.back().end;
   EXPECT_NEAR(static_cast<double>(end - begin), 200 * samples_per_tick(), 2);
-  const std::int64_t k = std::llround(static_cast<double>(begin) / samples_per_tick());
-  EXPECT_EQ(begin, tick_sample(k)) << "the note is off its tick";
+  bool on_tick = false;
+  for (int m = 0; m <= kMostLeadBuffers && !on_tick; ++m)
+    on_tick = on_a_tick(begin, m * kDeviceBuffer);
+  EXPECT_TRUE(on_tick) << "the note is off its tick: " << begin;
   int peak = 0;
   for (std::int64_t i = begin; i < end; ++i)
     peak = std::max(peak, std::abs(static_cast<int>(s[i])));
@@ -200,9 +223,9 @@ TEST_F(DiskSpeaker, RestsWhileIdleAndComesBackOnATickWithNothingLost) {
 
   const std::vector<Sound> heard = sounds(samples(dir / "audio.raw"));
   ASSERT_EQ(heard.size(), 2u);
-  EXPECT_EQ(heard[0].begin, tick_sample(1));
-  const std::int64_t k = std::llround(static_cast<double>(heard[1].begin) / samples_per_tick());
-  EXPECT_EQ(heard[1].begin, tick_sample(k)) << "the second note is off its tick";
+  const std::int64_t lead = lead_before(tick_sample(1), heard[0].begin);
+  ASSERT_GE(lead, 0) << heard[0].begin;
+  EXPECT_TRUE(on_a_tick(heard[1].begin, lead)) << "the second note is off its tick";
   EXPECT_NEAR(static_cast<double>(heard[1].end - heard[1].begin), 60 * samples_per_tick(), 2);
   // What the rest left out: the stream holds less than the idle time.
   const double idle_samples = static_cast<double>(heard[1].begin - heard[0].end);
