@@ -2,7 +2,7 @@
 # The whole road through vornak in its real window, proven picture for picture against
 # vornak-replay: the title, the main menu, the classic ball asked twice, the responses menu
 # with answ.dat, the custom ball (colours 4 and 14, sizes 300 and 50) and the exit with its
-# closing sequence and the exit commands' output. tests/real/road_keys.txt is typed with
+# closing sequence and the exit commands' output. tools/roads/window_road.txt is typed with
 # xdotool, each line once its prompt is on show; at each prompt the window, scaled back to
 # the mode's pixels, must equal the replay's shot exactly (the blinking cursor aside).
 #

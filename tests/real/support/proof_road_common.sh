@@ -5,7 +5,7 @@
 # After `proof_road_setup <vornak> <vornak-replay>`:
 #   $vornak $replay   absolute paths of the two programs
 #   $tools            this directory
-#   $keys             the road's key script, tests/real/road_keys.txt
+#   $keys             the road's key script, tools/roads/window_road.txt
 #   $work             a fresh directory, the current one, holding answ.dat; removed on exit
 #   $kept             where pictures of a failing step go (in the directory the test ran in)
 #   DISPLAY           a virtual X server of the test's own (x_server.sh), stopped on exit
@@ -29,7 +29,7 @@ proof_road_setup() {
   vornak=$(realpath "$1")
   replay=$(realpath "$2")
   tools=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-  keys=$(realpath "$tools/../road_keys.txt")
+  keys=$(realpath "$tools/../../../tools/roads/window_road.txt")
   # shellcheck source=x_server.sh
   source "$tools/x_server.sh"
   for tool in xdotool xwd convert faketime python3; do
