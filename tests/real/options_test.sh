@@ -14,16 +14,11 @@
 #
 #   bash options_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 2 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak -- "$@"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
+scratch
 export HOME=$work/home XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=none
 mkdir -p "$HOME"
 unset SDL_VIDEODRIVER
@@ -119,7 +114,7 @@ echo "--- in a window"
 for tool in Xvfb xdotool; do
   command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
 done
-start_x_server
+x_server_start 1280x1024x24
 
 set +e
 timeout 20 "$vornak" --volume=7 --bogus > out.txt 2> err.txt

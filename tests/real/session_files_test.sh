@@ -12,17 +12,11 @@
 #
 #   bash session_files_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 1 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
-start_x_server
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak -- "$@"
+scratch
+x_server_start 1280x1024x24
 unset SDL_VIDEODRIVER COMSPEC
 export SDL_AUDIODRIVER=none
 # Starting, the title, the exit's closing sequence: seconds, many more under a sanitizer.

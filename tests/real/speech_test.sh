@@ -9,19 +9,12 @@
 #
 #   bash speech_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-replay=$(realpath "$2")
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak replay -- "$@"
 [[ -x /usr/bin/speech-dispatcher ]] || fail "speech-dispatcher is needed (scripts/deps.sh)"
-
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
-start_x_server
+scratch
+x_server_start 1280x1024x24
 
 export SDL_AUDIODRIVER=none HOME=$work/home XDG_CONFIG_HOME=$work/config
 unset SDL_VIDEODRIVER COMSPEC
