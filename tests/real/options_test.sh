@@ -25,10 +25,8 @@ unset SDL_VIDEODRIVER
 
 # Runs vornak without a display; sets $status, out.txt and err.txt.
 headless() {
-  set +e
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$vornak" "$@" > out.txt 2> err.txt
-  status=$?
-  set -e
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$vornak" "$@" > out.txt 2> err.txt || status=$?
 }
 
 echo "--- --help and --version"
@@ -66,10 +64,8 @@ done
 [[ ! -e "$work/r.keys" ]] || fail "--record left a file behind without a session"
 grep -q 'DISPLAY=(unset)' err.txt || fail "the line names no display: $(cat err.txt)"
 echo "ok: status 1, $(cat err.txt)"
-set +e
-env -u WAYLAND_DISPLAY DISPLAY=:59999 timeout 20 "$vornak" > out.txt 2> err.txt
-status=$?
-set -e
+status=0
+env -u WAYLAND_DISPLAY DISPLAY=:59999 timeout 20 "$vornak" > out.txt 2> err.txt || status=$?
 [[ $status -eq 1 && $(wc -l < err.txt) -eq 1 ]] && grep -q 'DISPLAY=:59999' err.txt ||
   fail "DISPLAY=:59999: status $status, $(cat err.txt)"
 echo "ok: $(cat err.txt)"
@@ -116,10 +112,8 @@ for tool in Xvfb xdotool; do
 done
 x_server_start 1280x1024x24
 
-set +e
-timeout 20 "$vornak" --volume=7 --bogus > out.txt 2> err.txt
-status=$?
-set -e
+status=0
+timeout 20 "$vornak" --volume=7 --bogus > out.txt 2> err.txt || status=$?
 [[ $status -eq 2 ]] || fail "a bad option with a display: status $status"
 [[ -z $(xdotool search --name '^Devor Vornak$' 2> /dev/null) ]] || fail "a window opened"
 echo "ok: status 2, no window"

@@ -39,10 +39,8 @@ run() {
 
 # finish NAME: waits for it; sets status.
 finish() {
-  set +e
-  wait "${pids[$1]}"
-  status=$?
-  set -e
+  status=0
+  wait "${pids[$1]}" || status=$?
   [[ $status -ne 124 && $status -ne 137 ]] || fail "$1: vornak was still running $limit s on"
 }
 
@@ -74,10 +72,8 @@ else
 fi
 
 echo "--- the same file to record and to play"
-set +e
-timeout "$limit" "$vornak" --record ./keys.txt --play keys.txt > same.out 2> same.err
-status=$?
-set -e
+status=0
+timeout "$limit" "$vornak" --record ./keys.txt --play keys.txt > same.out 2> same.err || status=$?
 [[ $status -eq 2 ]] || fail "--record F --play F: status $status, $(said same.err)"
 [[ "$(said same.err)" == "vornak: the recording './keys.txt' would write over the key script played" ]] ||
   fail "--record F --play F said: $(said same.err)"

@@ -55,10 +55,9 @@ KEYS
 
 # Runs the road in the window; TRACE gets its prompts, err.txt its stderr.
 run_window() {  # TRACE
-  set +e
-  VORNAK_TRACE=$1 timeout 60 "$vornak" --speak --play road.keys > /dev/null 2> all_err.txt
-  status=$?
-  set -e
+  status=0
+  VORNAK_TRACE=$1 timeout 60 "$vornak" --speak --play road.keys > /dev/null 2> all_err.txt ||
+    status=$?
   # Without a sound device the speaker says so once; the rest is speech's.
   grep -v '^vornak: no usable sound device' all_err.txt > err.txt || true
 }

@@ -26,6 +26,7 @@ fail() {
 here=$(cd "$(dirname "$0")" && pwd)
 support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 ran_in=$(pwd)
+vornak='' replay='' work=''  # set by programs and scratch
 # shellcheck source=x_server.sh
 source "$support/x_server.sh"
 
@@ -56,5 +57,5 @@ needs() {
 scratch() {
   work=$(mktemp -d)
   at_exit 'rm -rf "$work"'
-  cd "$work"
+  cd "$work" || exit 1
 }

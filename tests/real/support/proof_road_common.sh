@@ -15,7 +15,7 @@
 # monotonic clock runs on: vornak takes the time of day only from the wall clock and all of
 # its timing from the steady clock, so it runs as usual and seeds from the stamp.
 
-# shellcheck source=preamble.sh
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/support source=preamble.sh
 source "$(dirname "${BASH_SOURCE[0]}")/preamble.sh"
 
 proof_road_setup() {

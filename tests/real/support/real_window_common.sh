@@ -1,4 +1,4 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 # Shared set-up of the real-window tests that run on X servers of their own
 # (tests/real/scaling_test.sh, full_screen_test.sh, window_life_test.sh, ...); sourced, not
 # run, so it takes its strictness (set -euo pipefail) from the test. It builds on preamble.sh.
@@ -14,7 +14,7 @@
 # With --frozen-clock it skips (status 77) a sanitizer build, which cannot run the faked
 # clock.
 
-# shellcheck source=preamble.sh
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/support source=preamble.sh
 source "$(dirname "${BASH_SOURCE[0]}")/preamble.sh"
 
 pids=()
