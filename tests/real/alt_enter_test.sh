@@ -7,7 +7,7 @@
 # server and under openbox, each on a server of its own.
 #
 #   bash alt_enter_test.sh <vornak> <vornak-replay>
-set -uo pipefail
+set -euo pipefail
 
 # shellcheck source=support/real_window_common.sh
 source "$(dirname "$0")/support/real_window_common.sh"
@@ -63,8 +63,8 @@ bursts() {
     sleep 0.1
   done
   if ! kill -0 "$pid" 2> /dev/null; then
-    wait "$pid"
-    status=$?
+    status=0
+    wait "$pid" || status=$?
   fi
   check "q and Enter then ended it: status ${status:-none}" test "${status:-x}" == 0
 }
@@ -76,12 +76,12 @@ for manager in "" openbox; do
   [[ -n "$manager" ]] && x_window_manager
   frozen_vornak "$part"
   pid=${pids[-1]}
-  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
+  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1 || true)
   [[ -n "$win" ]] || fail "$part: no window"
   ./window_pixels show "$win" "$menu" "${cursor[@]}" --timeout 40 > /dev/null ||
     fail "$part: the main menu never came"
   bursts
-  kill -KILL "$pid" 2> /dev/null
+  kill -KILL "$pid" 2> /dev/null || true  # (ended already when the test passed)
   x_servers_stop
 done
 

@@ -6,15 +6,11 @@
 #
 #   bash audio_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-vornak=$(realpath "$1")
-here=$(cd "$(dirname "$0")" && pwd)
-# shellcheck source=support/x_server.sh
-source "$here/support/x_server.sh"
-command -v xdotool >/dev/null || { echo "audio_test: xdotool is missing" >&2; exit 1; }
-
-work=$(mktemp -d)
-at_exit 'rm -rf "$work"'
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak -- "$@"
+needs xdotool
+scratch
 rate=48000
 
 # The decoder is small enough to build here, with the compiler that built the program.

@@ -6,21 +6,14 @@
 #   bash calm_test.sh <vornak> <vornak-replay>
 # VORNAK_CALM_SHOTS=DIR keeps the title's window pictures there.
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-replay=$(realpath "$2")
-here=$(cd "$(dirname "$0")" && pwd)
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak replay -- "$@"
 keep=${VORNAK_CALM_SHOTS:-}
 [[ -n "$keep" ]] && keep=$(realpath -m "$keep") && mkdir -p "$keep"
 
-# shellcheck source=own_x_server.sh
-source "$here/own_x_server.sh"
-start_x_server
+scratch
+x_server_start 1280x1024x24
 export SDL_AUDIODRIVER=none HOME=$work/home XDG_CONFIG_HOME=$work/config
 unset SDL_VIDEODRIVER COMSPEC
 mkdir -p "$HOME"

@@ -6,26 +6,17 @@
 #   as before.
 #
 # Usage: exit_commands_test.sh <vornak> <vornak-replay>
-set -u
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-[[ $# -ge 1 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-for tool in xdotool strace; do
-  command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
-done
+set -euo pipefail
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak -- "$@"
+needs xdotool strace
 if ! strace -f -qq -e trace=execve -o /dev/null true 2> /dev/null; then
   echo "skipped: strace cannot trace here (ptrace refused)"
   exit 77
 fi
-vornak=$(realpath "$1")
-
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
-start_x_server
+scratch
+x_server_start 1280x1024x24
 pid=
 unset SDL_VIDEODRIVER
 
@@ -49,17 +40,19 @@ exit_road() {
   local win
   win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
   [[ -n "$win" ]] || fail "$name: no window named Devor Vornak"
-  xdotool windowfocus --sync "$win" && xdotool type x && xdotool key Return
-  wait "$pid"
-  status=$?
+  # (Keys that do not arrive show as the timeout's status.)
+  xdotool windowfocus --sync "$win" && xdotool type x && xdotool key Return || true
+  status=0
+  wait "$pid" || status=$?
   pid=
   [[ $status -ne 124 ]] || fail "$name: vornak was still running two minutes on"
 }
 
-# The programs started, one line each, apart from the timeout and vornak itself.
+# The programs started, one line each, apart from the timeout and vornak itself (none: no
+# line, and status 0).
 started() {
   grep 'execve' "$1.strace" | grep -v -e 'resumed>' -e ' = -1 ' |
-    grep -v -e "execve(\"$vornak\"" -e 'execve("[^"]*timeout"'
+    grep -v -e "execve(\"$vornak\"" -e 'execve("[^"]*timeout"' || [[ $? -eq 1 ]]
 }
 
 echo "--- without COMSPEC"
@@ -74,7 +67,7 @@ echo "--- with COMSPEC"
 exit_road named COMSPEC=/bin/true
 [[ $status -eq 0 ]] || fail "with COMSPEC the status is $status: $(tail -3 named.out)"
 for line in "echo off" cls; do
-  started named | grep -qF "[\"/bin/true\", \"/C\", \"$line\"]" ||
+  grep -qF "[\"/bin/true\", \"/C\", \"$line\"]" <<< "$(started named)" ||
     fail "with COMSPEC the interpreter was not started for \"$line\": $(started named)"
 done
 echo "ok: status 0, /bin/true /C \"echo off\" and /bin/true /C cls"

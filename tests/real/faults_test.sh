@@ -13,38 +13,21 @@
 # (No display at all is window_test.sh's.)
 #
 # Usage: faults_test.sh <vornak> <vornak-replay>
-set -u
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-replay=$(realpath "$2")
-here=$(cd "$(dirname "$0")" && pwd)
-tools=$(cd "$here/support" && pwd)
-# shellcheck source=support/x_server.sh
-source "$tools/x_server.sh"
-for tool in xdotool xwininfo xwd convert setsid pgrep flock "${CXX:-c++}"; do
-  command -v "$tool" > /dev/null || fail "$tool is needed for this test"
-done
-/usr/bin/python3 -c 'import PIL' 2> /dev/null || fail "python3-pil is needed for this test"
+set -euo pipefail
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak replay -- "$@"
+tools=$support
+needs xdotool xwininfo xwd convert setsid pgrep flock "${CXX:-c++}" PIL
 # Room for sixteen windows of 960 x 720 side by side: an X server without a window
 # manager or compositor shows a covered window's pixels as those of the one on top.
 x_server_start 3840x2880x24
-work=$(mktemp -d)
-cleanup() {
-  # Every session started here, whatever is left of it.
-  if [[ -f "$work/sessions" ]]; then
+scratch
+# Every session started here, whatever is left of it (before the folder goes).
+at_exit 'if [[ -f "$work/sessions" ]]; then
     while read -r session; do kill -KILL -- "-$session" 2> /dev/null; done < "$work/sessions"
-  fi
-  rm -rf "$work"
-}
-at_exit cleanup
+  fi'
 export VORNAK_TOOLS=$tools
-cd "$work" || exit 1
 unset SDL_VIDEODRIVER
 mkdir results
 
@@ -328,33 +311,44 @@ EOF
   check "$name" "the interpreter does not outlive vornak" bash -c "! kill -0 $interpreter 2> /dev/null"
 }
 
+# case FUNCTION NAME ARG...: one case, run in the background beside others. Each step that
+# may fail writes its FAIL to results/NAME and the case goes on or returns, so the case runs
+# as a condition (errexit does not apply inside it); one that ends with a failing status
+# and no FAIL written counts as failed all the same.
+case_of() {
+  local name=$2 status=0
+  "$@" || status=$?
+  ((status == 0)) || grep -qs '^FAIL' "results/$name" ||
+    echo "FAIL: $name: ended with status $status" >> "results/$name"
+}
+
 echo "--- no sound device (the two alone, for the timing)"
-slot=0 silent no-device-named nonexistent &
-slot=1 silent dummy-device dummy &
+slot=0 case_of silent no-device-named nonexistent &
+slot=1 case_of silent dummy-device dummy &
 wait
 
 echo "--- signals and closing during the title"
-slot=0 signal_during_jingle term-jingle TERM &
-slot=1 signal_during_jingle int-jingle INT &
-slot=2 signal_during_pause term-pause TERM &
-slot=3 signal_during_pause int-pause INT &
-slot=4 signal_during_backdrop term-backdrop TERM &
-slot=5 signal_during_backdrop int-backdrop INT &
-slot=6 close_during_jingle close-jingle &
-slot=7 default_sound_device default-device &
+slot=0 case_of signal_during_jingle term-jingle TERM &
+slot=1 case_of signal_during_jingle int-jingle INT &
+slot=2 case_of signal_during_pause term-pause TERM &
+slot=3 case_of signal_during_pause int-pause INT &
+slot=4 case_of signal_during_backdrop term-backdrop TERM &
+slot=5 case_of signal_during_backdrop int-backdrop INT &
+slot=6 case_of close_during_jingle close-jingle &
+slot=7 case_of default_sound_device default-device &
 wait
 
 echo "--- signals and closing at the prompt and after it"
-slot=0 signal_at_prompt term-prompt TERM &
-slot=1 signal_at_prompt int-prompt INT &
-slot=2 close_at_prompt close-prompt &
-slot=3 destroyed_at_prompt destroyed-prompt &
-slot=4 signal_during_closing_tune term-closing TERM &
-slot=5 signal_during_closing_tune int-closing INT &
-slot=6 signal_during_command term-command &
+slot=0 case_of signal_at_prompt term-prompt TERM &
+slot=1 case_of signal_at_prompt int-prompt INT &
+slot=2 case_of close_at_prompt close-prompt &
+slot=3 case_of destroyed_at_prompt destroyed-prompt &
+slot=4 case_of signal_during_closing_tune term-closing TERM &
+slot=5 case_of signal_during_closing_tune int-closing INT &
+slot=6 case_of signal_during_command term-command &
 wait
 
 cat results/*
-failures=$(cat results/* | grep -c '^FAIL')
+failures=$(cat results/* | grep -c '^FAIL' || true)
 ((failures == 0)) || fail "$failures of the checks above failed"
 echo "faults test passed"

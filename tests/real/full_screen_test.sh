@@ -10,7 +10,7 @@
 # pixel (tests/real/window_pixels.cpp). Each part runs on an X server of its own.
 #
 #   bash full_screen_test.sh <vornak> <vornak-replay>
-set -uo pipefail
+set -euo pipefail
 
 # shellcheck source=support/real_window_common.sh
 source "$(dirname "$0")/support/real_window_common.sh"
@@ -50,15 +50,16 @@ press() { # KEY: typed into the window, which has the focus
 start() {
   frozen_vornak "$part"
   pid=${pids[-1]}
-  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
+  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1 || true)
   [[ -n "$win" ]] || fail "$part: no window"
   ./window_pixels show "$win" "$menu" "${cursor[@]}" --timeout 40 > /dev/null ||
     fail "$part: the main menu never came"
 }
 finish() {
   check "still running: none of these keys reached the program" kill -0 "$pid"
-  kill -TERM "$pid"
-  wait "$pid" 2> /dev/null
+  # (Gone already if a key reached it: the check above said so.)
+  kill -TERM "$pid" || true
+  wait "$pid" 2> /dev/null || true
   x_servers_stop
 }
 

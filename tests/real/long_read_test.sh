@@ -7,7 +7,7 @@
 #   than once the whole file has been read.
 #
 #   bash long_read_test.sh <vornak> <vornak-replay>
-set -uo pipefail
+set -euo pipefail
 
 # shellcheck source=support/real_window_common.sh
 source "$(dirname "$0")/support/real_window_common.sh"
@@ -24,7 +24,7 @@ truncate -s 16G run/answ.dat 2> /dev/null || {
   > out.txt 2> err.txt) &
 pid=$!
 pids+=("$pid")
-win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
+win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1 || true)
 [[ -n "$win" ]] || fail "no window"
 prompts() { # N: waits until the trace has N prompts
   for _ in $(seq 300); do
@@ -34,8 +34,9 @@ prompts() { # N: waits until the trace has N prompts
   return 1
 }
 look() { xwd -id "$win" -silent | convert xwd:- "$1"; }
-differs() { compare -metric AE "$1" "$2" null: 2>&1 | cut -d' ' -f1; }
-rmse() { compare -metric RMSE "$1" "$2" null: 2>&1 | sed 's/.*(\(.*\))/\1/'; }
+# (compare's status 1 says the pictures differ: the figure tells how much.)
+differs() { { compare -metric AE "$1" "$2" null: 2>&1 || true; } | cut -d' ' -f1; }
+rmse() { { compare -metric RMSE "$1" "$2" null: 2>&1 || true; } | sed 's/.*(\(.*\))/\1/'; }
 
 prompts 1 || fail "no main menu"
 xdotool windowfocus --sync "$win"
@@ -81,8 +82,8 @@ for _ in $(seq 250); do
 done
 if ! kill -0 "$pid" 2> /dev/null; then
   took=$(awk -v a="$since" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-  wait "$pid"
-  status=$?
+  status=0
+  wait "$pid" || status=$?
 fi
 check "closed during the read: status ${status:-none} after ${took:-more than 5} s" \
   eval 'test "${status:-x}" == 0 && awk -v t="$took" "BEGIN { exit !(t <= 1.5) }"'

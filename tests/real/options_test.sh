@@ -14,26 +14,19 @@
 #
 #   bash options_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 2 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak -- "$@"
 source_dir=$(cd "$(dirname "$0")/../.." && pwd)
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
+scratch
 export HOME=$work/home XDG_CONFIG_HOME=$work/config SDL_AUDIODRIVER=none
 mkdir -p "$HOME"
 unset SDL_VIDEODRIVER
 
 # Runs vornak without a display; sets $status, out.txt and err.txt.
 headless() {
-  set +e
-  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$vornak" "$@" > out.txt 2> err.txt
-  status=$?
-  set -e
+  status=0
+  env -u DISPLAY -u WAYLAND_DISPLAY timeout 20 "$vornak" "$@" > out.txt 2> err.txt || status=$?
 }
 
 echo "--- --help and --version"
@@ -71,10 +64,8 @@ done
 [[ ! -e "$work/r.keys" ]] || fail "--record left a file behind without a session"
 grep -q 'DISPLAY=(unset)' err.txt || fail "the line names no display: $(cat err.txt)"
 echo "ok: status 1, $(cat err.txt)"
-set +e
-env -u WAYLAND_DISPLAY DISPLAY=:59999 timeout 20 "$vornak" > out.txt 2> err.txt
-status=$?
-set -e
+status=0
+env -u WAYLAND_DISPLAY DISPLAY=:59999 timeout 20 "$vornak" > out.txt 2> err.txt || status=$?
 [[ $status -eq 1 && $(wc -l < err.txt) -eq 1 ]] && grep -q 'DISPLAY=:59999' err.txt ||
   fail "DISPLAY=:59999: status $status, $(cat err.txt)"
 echo "ok: $(cat err.txt)"
@@ -119,12 +110,10 @@ echo "--- in a window"
 for tool in Xvfb xdotool; do
   command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
 done
-start_x_server
+x_server_start 1280x1024x24
 
-set +e
-timeout 20 "$vornak" --volume=7 --bogus > out.txt 2> err.txt
-status=$?
-set -e
+status=0
+timeout 20 "$vornak" --volume=7 --bogus > out.txt 2> err.txt || status=$?
 [[ $status -eq 2 ]] || fail "a bad option with a display: status $status"
 [[ -z $(xdotool search --name '^Devor Vornak$' 2> /dev/null) ]] || fail "a window opened"
 echo "ok: status 2, no window"

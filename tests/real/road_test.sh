@@ -2,7 +2,7 @@
 # The whole road through vornak in its real window, proven picture for picture against
 # vornak-replay: the title, the main menu, the classic ball asked twice, the responses menu
 # with answ.dat, the custom ball (colours 4 and 14, sizes 300 and 50) and the exit with its
-# closing sequence and the exit commands' output. tests/real/road_keys.txt is typed with
+# closing sequence and the exit commands' output. tools/roads/window_road.txt is typed with
 # xdotool, each line once its prompt is on show; at each prompt the window, scaled back to
 # the mode's pixels, must equal the replay's shot exactly (the blinking cursor aside).
 #
@@ -42,10 +42,10 @@ chmod +x interpreter.sh
 
 echo "--- the road on the simulated host"
 COMSPEC=$work/interpreter.sh "$replay" --keys "$keys" --clock "$clock" \
-  --shots road --transcript road.txt > /dev/null || proof_fail "vornak-replay failed"
+  --shots road --transcript road.txt > /dev/null || fail "vornak-replay failed"
 # The closing sequence's own picture, before any command prints.
 COMSPEC=/bin/true "$replay" --keys "$keys" --clock "$clock" --shots closing > /dev/null ||
-  proof_fail "vornak-replay failed"
+  fail "vornak-replay failed"
 echo "$(grep -vc '^END' road.txt) prompts"
 
 echo "--- the road in the real window"
@@ -63,5 +63,5 @@ SDL_AUDIODRIVER=dummy COMSPEC=$work/interpreter.sh PROOF_HOLD=3 PROOF_MARKER=$wo
   --closing closing/final.png --farewell road/final.png \
   --farewell-marker "$work/holding" "${options[@]}" --keep "$kept" \
   -- "${frozen[@]}" "$vornak" ||
-  proof_fail "the real window differs from the replay (pictures of the step, if any: $kept)"
+  fail "the real window differs from the replay (pictures of the step, if any: $kept)"
 echo "road test passed in $((SECONDS - started)) s"

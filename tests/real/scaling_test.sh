@@ -13,7 +13,7 @@
 # replay's; each screen runs on an X server of its own.
 #
 #   bash scaling_test.sh <vornak> <vornak-replay>
-set -uo pipefail
+set -euo pipefail
 
 # shellcheck source=support/real_window_common.sh
 source "$(dirname "$0")/support/real_window_common.sh"
@@ -21,7 +21,10 @@ real_window_setup --frozen-clock faketime -- "$@"
 
 # The road: the title, the main menu, B, one question.
 printf 'b\nis it going to rain\nq\n' > keys.txt
-"$replay" --keys keys.txt --clock 12:00:00.00 --shots shots --transcript transcript.txt > /dev/null
+# (The script runs out at the ball's last key wait, so the replay ends with a status of its
+# own: the shots are what counts.)
+"$replay" --keys keys.txt --clock 12:00:00.00 --shots shots --transcript transcript.txt > /dev/null ||
+  true
 [[ -f shots/0003.png ]] || fail "vornak-replay shot no ball"
 title=$here/../fixtures/screens/title.png
 # The cursor's cell at each prompt: after the prompt's text and its "? ".
@@ -77,8 +80,8 @@ screen() {
   xdotool key Return
   # shellcheck disable=SC2046
   step "the ball with its answer" shots/0003.png $whole --cursor $(cursor 3)
-  kill -KILL "${pids[-1]}" 2> /dev/null
-  wait "${pids[-1]}" 2> /dev/null
+  kill -KILL "${pids[-1]}" 2> /dev/null || true
+  wait "${pids[-1]}" 2> /dev/null || true
   x_servers_stop
   return $status
 }

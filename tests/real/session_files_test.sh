@@ -12,17 +12,11 @@
 #
 #   bash session_files_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 1 && -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
-start_x_server
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak -- "$@"
+scratch
+x_server_start 1280x1024x24
 unset SDL_VIDEODRIVER COMSPEC
 export SDL_AUDIODRIVER=none
 # Starting, the title, the exit's closing sequence: seconds, many more under a sanitizer.
@@ -45,10 +39,8 @@ run() {
 
 # finish NAME: waits for it; sets status.
 finish() {
-  set +e
-  wait "${pids[$1]}"
-  status=$?
-  set -e
+  status=0
+  wait "${pids[$1]}" || status=$?
   [[ $status -ne 124 && $status -ne 137 ]] || fail "$1: vornak was still running $limit s on"
 }
 
@@ -80,10 +72,8 @@ else
 fi
 
 echo "--- the same file to record and to play"
-set +e
-timeout "$limit" "$vornak" --record ./keys.txt --play keys.txt > same.out 2> same.err
-status=$?
-set -e
+status=0
+timeout "$limit" "$vornak" --record ./keys.txt --play keys.txt > same.out 2> same.err || status=$?
 [[ $status -eq 2 ]] || fail "--record F --play F: status $status, $(said same.err)"
 [[ "$(said same.err)" == "vornak: the recording './keys.txt' would write over the key script played" ]] ||
   fail "--record F --play F said: $(said same.err)"

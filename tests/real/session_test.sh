@@ -21,23 +21,12 @@
 #
 #   bash session_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-replay=$(realpath "$2")
-here=$(cd "$(dirname "$0")" && pwd)
-for tool in Xvfb xdotool xclip xwd python3; do
-  command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
-done
-
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
-
-start_x_server
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak replay -- "$@"
+needs Xvfb xdotool xclip xwd python3
+scratch
+x_server_start 1280x1024x24
 
 # No sound device: the speaker's timer keeps the steady clock's time, as the replay does.
 export SDL_AUDIODRIVER=none

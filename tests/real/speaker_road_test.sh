@@ -28,7 +28,7 @@ last_note_hz=1568
 echo "--- the road on the simulated host"
 COMSPEC=/bin/true "$replay" --keys "$keys" --clock "$clock" \
   --shots road --transcript road.txt --sound-log sound.txt > /dev/null ||
-  proof_fail "vornak-replay failed"
+  fail "vornak-replay failed"
 echo "$(grep -vc '^END' road.txt) prompts, $(wc -l < sound.txt) sound entries"
 
 echo "--- the road in the real window, recording the speaker"
@@ -38,11 +38,11 @@ SDL_AUDIODRIVER=disk SDL_DISKAUDIOFILE=$work/audio.raw COMSPEC=/bin/true \
   timeout 280 /usr/bin/python3 "$tools/proof_road.py" --shots road --transcript road.txt --keys "$keys" \
   --closing road/final.png --window-size "${PROOF_WINDOW_SIZE:-1280x504}" --keep "$kept" \
   -- "${frozen[@]}" "$vornak" ||
-  proof_fail "the road in the real window failed (pictures of the step, if any: $kept)"
-[[ -s audio.raw ]] || proof_fail "the disk audio driver recorded nothing"
+  fail "the road in the real window failed (pictures of the step, if any: $kept)"
+[[ -s audio.raw ]] || fail "the disk audio driver recorded nothing"
 
 echo "--- the recording against the replay's sound log"
 python3 "$tools/proof_sound.py" --raw audio.raw --rate "$rate" --log sound.txt \
   --transcript road.txt --last-note-hz "$last_note_hz" ||
-  proof_fail "the speaker's recording differs from the replay's sound log"
+  fail "the speaker's recording differs from the replay's sound log"
 echo "speaker road test passed in $((SECONDS - started)) s"

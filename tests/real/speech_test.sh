@@ -9,19 +9,12 @@
 #
 #   bash speech_test.sh <vornak> <vornak-replay>
 set -euo pipefail
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-replay=$(realpath "$2")
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak replay -- "$@"
 [[ -x /usr/bin/speech-dispatcher ]] || fail "speech-dispatcher is needed (scripts/deps.sh)"
-
-# shellcheck source=own_x_server.sh
-source "$(dirname "$0")/own_x_server.sh"
-start_x_server
+scratch
+x_server_start 1280x1024x24
 
 export SDL_AUDIODRIVER=none HOME=$work/home XDG_CONFIG_HOME=$work/config
 unset SDL_VIDEODRIVER COMSPEC
@@ -62,10 +55,9 @@ KEYS
 
 # Runs the road in the window; TRACE gets its prompts, err.txt its stderr.
 run_window() {  # TRACE
-  set +e
-  VORNAK_TRACE=$1 timeout 60 "$vornak" --speak --play road.keys > /dev/null 2> all_err.txt
-  status=$?
-  set -e
+  status=0
+  VORNAK_TRACE=$1 timeout 60 "$vornak" --speak --play road.keys > /dev/null 2> all_err.txt ||
+    status=$?
   # Without a sound device the speaker says so once; the rest is speech's.
   grep -v '^vornak: no usable sound device' all_err.txt > err.txt || true
 }

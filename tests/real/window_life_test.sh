@@ -13,7 +13,7 @@
 #   one line and reaches the main menu when the replay says it does.
 #
 #   bash window_life_test.sh <vornak> <vornak-replay>
-set -uo pipefail
+set -euo pipefail
 
 # shellcheck source=support/real_window_common.sh
 source "$(dirname "$0")/support/real_window_common.sh"
@@ -34,11 +34,12 @@ launch() { # NAME [VAR=VALUE...]: sets pid and win
   (cd "$name" && exec env "$@" "$vornak" "${launch_args[@]}" > out.txt 2> err.txt) &
   pid=$!
   pids+=("$pid")
-  win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
+  win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1 || true)
   [[ -n "$win" ]] || fail "$name: no window"
 }
 # Waits up to $1 seconds for vornak to end; sets status (empty if it did not) and took, the
-# seconds since $2 (a `date +%s.%N`) when it ended.
+# seconds since $2 (a `date +%s.%N`) when it ended. Returns 1 if it did not end; the checks
+# read $status, so the callers go on either way.
 ended_since() {
   local limit=$1 since=$2 i
   status= took=
@@ -48,8 +49,8 @@ ended_since() {
   done
   kill -0 "$pid" 2> /dev/null && return 1
   took=$(awk -v a="$since" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-  wait "$pid"
-  status=$?
+  status=0
+  wait "$pid" || status=$?
 }
 within_a_second() { # (with room for a loaded machine)
   awk -v t="${took:-99}" 'BEGIN { exit !(t <= 1.5) }'
@@ -62,8 +63,8 @@ ended() {
     sleep 0.1
   done
   kill -0 "$pid" 2> /dev/null && return 1
-  wait "$pid"
-  status=$?
+  status=0
+  wait "$pid" || status=$?
 }
 at_prompt() { # NAME: until the trace says the main menu waits
   for _ in $(seq 300); do
@@ -77,15 +78,15 @@ echo "--- the icon"
 launch icon SDL_AUDIODRIVER=dummy
 rsvg-convert -w 64 -h 64 -o icon.png "$here/../../data/vornak.svg"
 check "the window's icon is the project's" ./window_pixels icon "$win" icon.png
-kill -TERM "$pid"
-ended 10
+kill -TERM "$pid" || true
+ended 10 || true
 
 echo "--- destroyed from outside"
 for when in title prompt; do
   launch "destroyed-$when" SDL_AUDIODRIVER=dummy VORNAK_TRACE=trace.txt
   if [[ $when == title ]]; then sleep 1.5; else at_prompt "destroyed-$when"; fi
   xdotool windowclose "$win"
-  ended 5
+  ended 5 || true
   check "destroyed during the $when: ended with status ${status:-none}" test "${status:-x}" == 0
 done
 
@@ -97,14 +98,14 @@ mkdir -p bell
 pid=$!
 pids+=("$pid")
 at_prompt bell || fail "bell: no prompt"
-win=$(xdotool search --name '^Devor Vornak$' | head -1)
+win=$(xdotool search --name '^Devor Vornak$' | head -1 || true)
 sleep 2.5  # the sound device rests by now; the bell wakes it
 xdotool windowfocus --sync "$win"
 xdotool key Up  # no key of this prompt: the bell
 sleep 0.6
 xdotool type --delay 60 q
 xdotool key Return
-ended 10
+ended 10 || true
 last=$(./audio_decode bell/audio.raw 48000 | awk '$1 == "tone" { t = $0 } END { print t }')
 read -r _ _ length hz <<< "$last"
 check "a refused key rang the bell: the last tone is $hz Hz for $length ticks" \
@@ -128,8 +129,8 @@ else
 fi
 check "one line says so: $(head -c 200 gone/err.txt)" \
   test "$(grep -c 'the sound device went away' gone/err.txt)" -eq 1 -a "$(wc -l < gone/err.txt)" -eq 1
-kill -TERM "$pid"
-ended 10
+kill -TERM "$pid" || true
+ended 10 || true
 
 echo "--- SIGTERM and SIGINT"
 for sig in TERM INT; do
@@ -137,7 +138,7 @@ for sig in TERM INT; do
   # SIGTERM while the title draws and plays, SIGINT at the prompt.
   if [[ $sig == TERM ]]; then sleep 1.5 && when="during the title"; else at_prompt "signal-$sig" && when="at the prompt"; fi
   kill "-$sig" "$pid"
-  ended_since 5 "$(date +%s.%N)"
+  ended_since 5 "$(date +%s.%N)" || true
   check "SIG$sig $when: status ${status:-none} after ${took:-ever} s" \
     eval 'test "${status:-x}" == 0 && within_a_second'
 done
@@ -151,7 +152,7 @@ for expected in 0 1; do
   sleep 1
   kill -STOP "$server"
   kill -TERM "$pid"
-  ended_since 5 "$(date +%s.%N)"
+  ended_since 5 "$(date +%s.%N)" || true
   kill -CONT "$server"
   check "SIGTERM while the X server answers nothing${launch_args[*]:+, ${launch_args[*]}}: status ${status:-none} after ${took:-ever} s" \
     eval 'test "${status:-x}" == "$expected" && within_a_second'
@@ -171,11 +172,11 @@ for ((run = 1; run <= runs; run++)); do
     sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.2f", r % 300 / 100 }')"
   fi
   since=$(date +%s.%N)
-  xdotool windowclose "$win" 2> /dev/null
-  ended_since 5 "$since"
+  xdotool windowclose "$win" 2> /dev/null || true
+  ended_since 5 "$since" || true
   check "destroyed under openbox, run $run: status ${status:-none} after ${took:-ever} s" \
     eval 'test "${status:-x}" == 0 && within_a_second'
-  [[ -n "$status" ]] || kill -KILL "$pid"
+  [[ -n "$status" ]] || kill -KILL "$pid" || true
 done
 
 ((failed == 0)) || fail "see above"

@@ -11,32 +11,19 @@
 # The menu's text is compared with the picture vornak-replay computes for it.
 #
 # Usage: window_test.sh <vornak> <vornak-replay>
-set -u
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-[[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
-vornak=$(realpath "$1")
-replay=$(realpath "$2")
-tools=$(cd "$(dirname "$0")/support" && pwd)
+set -euo pipefail
+# shellcheck source=support/preamble.sh
+source "$(dirname "$0")/support/preamble.sh"
+programs vornak replay -- "$@"
+tools=$support
 export VORNAK_TOOLS=$tools
-# shellcheck source=support/x_server.sh
-source "$tools/x_server.sh"
-for tool in xdotool xwininfo xwd convert python3; do
-  command -v "$tool" > /dev/null || fail "$tool is needed for this test"
-done
-/usr/bin/python3 -c 'import PIL' 2> /dev/null || fail "python3-pil is needed for this test"
-work=$(mktemp -d)
-at_exit 'rm -rf "$work"'
-cd "$work" || exit 1
+needs xdotool xwininfo xwd convert python3 PIL
+scratch
 
 echo "--- no display"
+status=0
 env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR \
-  timeout 20 "$vornak" > out.txt 2> err.txt
-status=$?
+  timeout 20 "$vornak" > out.txt 2> err.txt || status=$?
 [[ $status -eq 1 ]] || fail "without a display the status is $status, not 1"
 [[ $(wc -l < err.txt) -eq 1 ]] || fail "without a display stderr is not one line: $(cat err.txt)"
 [[ ! -s out.txt ]] || fail "without a display something went to stdout"
@@ -110,7 +97,7 @@ start_vornak() {
     kill -KILL "$pid"
   ) < /dev/null > /dev/null 2>&1 &
   watchdog=$!
-  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1)
+  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1 || true)
   [[ -n "$win" ]] || fail "no window named Devor Vornak"
 }
 
@@ -121,10 +108,10 @@ wait_for_end() {
     sleep 0.1
   done
   kill -0 "$pid" 2> /dev/null && fail "$1: vornak is still running"
-  wait "$pid"
-  status=$?
+  status=0
+  wait "$pid" || status=$?
   pid=
-  kill "$watchdog" 2> /dev/null
+  kill "$watchdog" 2> /dev/null || true  # (gone if it had to kill vornak)
   watchdog=
 }
 

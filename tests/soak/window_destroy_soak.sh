@@ -5,7 +5,7 @@
 # tests/real/window_life_test.sh runs a few of the same in the suite.
 #
 #   bash tests/soak/window_destroy_soak.sh <vornak> [RUNS]     (default 100 on each server)
-set -uo pipefail
+set -euo pipefail
 
 [[ $# -ge 1 && -x "$1" ]] || { echo "usage: $0 <vornak> [RUNS]" >&2; exit 2; }
 vornak=$(realpath "$1")
@@ -30,14 +30,14 @@ soak() {
     (cd "$name-$run" && exec env SDL_AUDIODRIVER=dummy VORNAK_TRACE=trace.txt "$vornak" \
       > out.txt 2> err.txt) &
     pid=$!
-    win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1)
+    win=$(timeout 20 xdotool search --sync --pid "$pid" 2> /dev/null | head -1 || true)
     if ((run % 5 == 0)); then
       for _ in $(seq 300); do [[ -s "$name-$run/trace.txt" ]] && break; sleep 0.1; done
     else
       sleep "$(awk -v r="$RANDOM" 'BEGIN { printf "%.2f", r % 400 / 100 }')"
     fi
     since=$(date +%s.%N)
-    xdotool windowclose "$win" 2> /dev/null
+    xdotool windowclose "$win" 2> /dev/null || true  # (a run without a window hangs below)
     ended=
     for _ in $(seq 250); do
       kill -0 "$pid" 2> /dev/null || { ended=yes && break; }
@@ -46,12 +46,12 @@ soak() {
     if [[ -z "$ended" ]]; then
       hangs=$((hangs + 1))
       echo "$name run $run: still running 5 s after the window went" >&2
-      kill -KILL "$pid"
-      wait "$pid" 2> /dev/null
+      kill -KILL "$pid" || true
+      wait "$pid" 2> /dev/null || true
     else
       took=$(awk -v a="$since" -v b="$(date +%s.%N)" 'BEGIN { printf "%.2f", b - a }')
-      wait "$pid"
-      status=$?
+      status=0
+      wait "$pid" || status=$?
       times+=("$took")
       if ((status != 0)); then
         others=$((others + 1))

@@ -436,7 +436,7 @@ REST_SECONDS = 2
 
 
 def case_rest(args, work):
-    keys = web_test.read_key_lines(os.path.join(ROOT, 'tests', 'real', 'road_keys.txt'))
+    keys = web_test.read_key_lines(os.path.join(ROOT, 'tools', 'roads', 'window_road.txt'))
     replay = Replay(args.replay, work, 'rest', keys)
     key_wait = next(n for n, line in enumerate(replay.transcript, 1) if line.endswith(' KEY'))
     session = Session(args.url, work, 'rest')

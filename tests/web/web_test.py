@@ -495,7 +495,7 @@ MENU_READ_FILE = ['a', 'a', '', 'd', 'q']
 
 
 def case_road(args, work):
-    keys = read_key_lines(os.path.join(ROOT, 'tests', 'real', 'road_keys.txt'))
+    keys = read_key_lines(os.path.join(ROOT, 'tools', 'roads', 'window_road.txt'))
     replay = Replay(args.replay, work, 'road', keys, answers=ROAD_ANSWERS)
     session = Session(args.url, work, 'road')
     try:

@@ -3,7 +3,7 @@
 # against the Linux build's vornak-replay, as tests/real/road_test.sh proves the Linux window:
 # the title, the main menu, the classic ball's answers (asked twice), the responses menu
 # with twelve answers typed, saved to answ.dat and read back from it for the ball, and the
-# exit; tests/windows/road_keys.txt is typed with xdotool, each line once its prompt is on
+# exit; tools/roads/wine_road.txt is typed with xdotool, each line once its prompt is on
 # show, and at each prompt the window's client area, scaled back to the mode's pixels, must
 # equal the replay's shot (the blinking cursor aside). Then answ.dat must hold the twelve
 # answers as the replay saved them, byte for byte, and vornak.exe must have ended with
@@ -21,7 +21,7 @@ source "$here/windows_common.sh"
 windows_setup "$@"
 
 stamp="2026-01-01 12:00:00"
-keys=$here/road_keys.txt
+keys=$(realpath "$here/../../tools/roads/wine_road.txt")
 echo "--- the road on the simulated host"
 # The replay saves its answ.dat in a folder of its own, from the same start.
 mkdir replay

@@ -20,10 +20,8 @@ windows_setup "$@"
 own_lines() { grep -v '^ALSA lib ' "$1" | tr -d '\r' || true; }
 
 echo "--- a bad option"
-set +e
-"$wine" "$vornak_exe" --no-such-option > out.txt 2> err.txt
-status=$?
-set -e
+status=0
+"$wine" "$vornak_exe" --no-such-option > out.txt 2> err.txt || status=$?
 [[ $status -eq 2 ]] || fail "a bad option: status $status, not 2"
 mapfile -t lines < <(own_lines err.txt)
 [[ ${#lines[@]} -eq 2 && "${lines[0]}" == "vornak: unknown option '--no-such-option'" &&
@@ -105,10 +103,8 @@ for _ in $(seq 100); do
   sleep 0.1
 done
 kill -0 "$pid" 2> /dev/null && fail "the window's close button did not end vornak.exe"
-set +e
-wait "$pid"
-status=$?
-set -e
+status=0
+wait "$pid" || status=$?
 [[ $status -eq 0 ]] || fail "closing the window: status $status, not 0"
 echo "ok: closed by its close button, status 0"
 echo "window test passed"

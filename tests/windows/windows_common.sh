@@ -1,6 +1,7 @@
 # shellcheck shell=bash disable=SC2034
 # Shared set-up of the tests of the Windows build under wine (tests/windows/*_test.sh, run by
-# the Linux build's CTest); sourced, not run.
+# the Linux build's CTest); sourced, not run, so it takes its strictness (set -euo pipefail)
+# from the test. It builds on tests/real/support/preamble.sh.
 #
 # `windows_setup <build-windows> <wine prefix> <vornak-replay> [--no-x]` checks the tools,
 # then sets
@@ -19,18 +20,14 @@
 # and on exit ends all of it. Without the Windows build it skips (status 77), saying how to
 # make it, unless VORNAK_WINDOWS_REQUIRED is set (as CI sets it): then that fails.
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source=../real/support/preamble.sh
+source "$(dirname "${BASH_SOURCE[0]}")/../real/support/preamble.sh"
 
 windows_setup() {
   [[ $# -ge 3 ]] || fail "usage: $0 <build-windows> <wine prefix> <vornak-replay>"
   windows_build=$(realpath -m "$1")
   local template=$2
   replay=$(realpath "$3")
-  here=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
-  support=$(cd "$here/../real/support" && pwd)
   vornak_exe=$windows_build/vornak.exe
   replay_exe=$windows_build/vornak-replay.exe
   package=$windows_build/package
@@ -44,20 +41,12 @@ windows_setup() {
     echo "skipped: $missing"
     exit 77
   fi
-  local tool
-  for tool in xdotool xwd convert faketime Xvfb x86_64-w64-mingw32-g++-posix; do
-    command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
-  done
-  /usr/bin/python3 -c 'import PIL' 2> /dev/null || fail "python3-pil is needed (scripts/deps.sh)"
-  # shellcheck source-path=SCRIPTDIR source=../real/support/x_server.sh
-  source "$support/x_server.sh"
+  needs xdotool xwd convert faketime Xvfb x86_64-w64-mingw32-g++-posix PIL
   # shellcheck source-path=SCRIPTDIR source=../real/support/wine_prefix.sh
   source "$support/wine_prefix.sh"
-  kept="$(pwd)/$(basename "$0" .sh)-failure"
+  kept="$ran_in/$(basename "$0" .sh)-failure"
   rm -rf "$kept"
-  work=$(mktemp -d)
-  at_exit 'rm -rf "$work"'
-  cd "$work" || exit 1
+  scratch
   # Twelve answers of the plain form: lines ending in CR LF.
   for n in 1 2 3 4 5 6 7 8 9 10 11 12; do printf 'Saved answer %d\r\n' "$n"; done > answ.dat
   unset SDL_VIDEODRIVER SDL_AUDIODRIVER SDL_DISKAUDIOFILE COMSPEC VORNAK_TRACE

@@ -3,6 +3,8 @@
 # they recorded, byte for byte: the transcript, the sound log and every shot. A change that
 # must not alter behaviour shows "same" for every road.
 #   bash tools/check/compare_replays.sh OLD_REPLAY NEW_REPLAY [ROADS_DIR]   (default tools/roads)
+# It runs the folder's *.keys only: the other key scripts beside them (*.txt) belong to one
+# test each and are replayed there.
 # Each road runs at two start clocks, in a fresh folder holding twelve saved answers.
 # The only difference allowed: a script that runs out gets a final shot from the new build
 # where the old one had none (ALLOW_NEW_FINAL=1, the default).

@@ -1,11 +1,12 @@
-# shellcheck shell=bash
+# shellcheck shell=bash disable=SC2034
 # Shared set-up of the real-window tests that run on X servers of their own
-# (tests/real/scaling_test.sh, full_screen_test.sh, window_life_test.sh); sourced, not run.
+# (tests/real/scaling_test.sh, full_screen_test.sh, window_life_test.sh, ...); sourced, not
+# run, so it takes its strictness (set -euo pipefail) from the test. It builds on preamble.sh.
 #
 # `real_window_setup [--frozen-clock] TOOL... -- <vornak> <vornak-replay>` checks the tools,
 # then sets
 #   $vornak $replay   absolute paths of the two programs
-#   $here $tools      tests/real and tools
+#   $here $tools      tests/real and tests/real/support
 #   $work             a fresh directory, the current one, removed on exit
 #   ./window_pixels   built from tests/real/window_pixels.cpp
 # and on exit kills everything the test started, its X servers (tests/real/support/x_server.sh) last.
@@ -13,10 +14,8 @@
 # With --frozen-clock it skips (status 77) a sanitizer build, which cannot run the faked
 # clock.
 
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
+# shellcheck source-path=SCRIPTDIR source-path=SCRIPTDIR/support source=preamble.sh
+source "$(dirname "${BASH_SOURCE[0]}")/preamble.sh"
 
 pids=()
 failed=0
@@ -33,25 +32,14 @@ real_window_setup() {
   local frozen= needed=()
   [[ "${1:-}" == --frozen-clock ]] && frozen=yes && shift
   while [[ $# -gt 0 && "$1" != -- ]]; do needed+=("$1") && shift; done
-  shift
-  [[ $# -ge 2 && -x "$1" && -x "$2" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+  programs vornak replay "$@"
   if [[ -n "$frozen" && -n "${VORNAK_SANITIZED:-}" ]]; then
     echo "skipped: the window runs under a faked clock, which a sanitizer build cannot take"
     exit 77
   fi
-  vornak=$(realpath "$1")
-  replay=$(realpath "$2")
-  here=$(cd "$(dirname "$0")" && pwd)
-  tools=$(cd "$here/support" && pwd)
-  local tool
-  for tool in Xvfb xdotool xwininfo "${CXX:-c++}" "${needed[@]}"; do
-    command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
-  done
-  # shellcheck source=x_server.sh
-  source "$tools/x_server.sh"
-  work=$(mktemp -d)
-  at_exit 'rm -rf "$work"'
-  cd "$work" || exit 1
+  tools=$support
+  needs Xvfb xdotool xwininfo "${CXX:-c++}" "${needed[@]}"
+  scratch
   "${CXX:-c++}" -std=c++20 -O2 -o window_pixels "$here/window_pixels.cpp" -lX11 -lpng ||
     fail "cannot build window_pixels"
 }

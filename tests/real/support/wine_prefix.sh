@@ -14,6 +14,7 @@
 #     path) and $wine_c (drive C:). Call it after sourcing x_server.sh: its at_exit
 #     ends the session's wine server and removes the copy.
 #   wine_path UNIX_PATH   the Windows form of a Unix path (through drive Z:)
+# Run, it sets set -euo pipefail itself; sourced, it takes that strictness from its caller.
 
 wine=/usr/lib/wine/wine64
 export WINEDEBUG=-all

@@ -1,6 +1,7 @@
 # shellcheck shell=bash
 # A virtual X server of the calling script's own, for the real-window tests and the window
-# bench; sourced, not run. Several scripts can each start one at the same time.
+# bench; sourced, not run, so it takes its strictness (set -euo pipefail) from the script
+# that sources it. Several scripts can each start one at the same time.
 #
 #   x_server_start WIDTHxHEIGHTxDEPTH [XVFB_OPTION]...
 #     starts Xvfb on a display number the server takes for itself (-displayfd: no race
@@ -57,7 +58,7 @@ x_servers_stop() {
       kill -0 "$pid" 2> /dev/null || break
       sleep 0.05
     done
-    kill -KILL "$pid" 2> /dev/null
+    kill -KILL "$pid" 2> /dev/null || true  # (gone already after the TERM, as a rule)
   done
   local dir
   for dir in "${x_server_dirs[@]}"; do rm -rf "$dir"; done

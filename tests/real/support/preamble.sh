@@ -1,0 +1,61 @@
+# shellcheck shell=bash disable=SC2034
+# The one preamble of the real-window tests (tests/real/*.sh) and, through
+# tests/windows/windows_common.sh, of the wine ones; sourced, not run, so it takes its
+# strictness (set -euo pipefail) from the test that sources it. Each test starts with
+#
+#   set -euo pipefail
+#   source "$(dirname "$0")/support/preamble.sh"
+#   programs vornak replay -- "$@"     (or `programs vornak -- "$@"`)
+#   needs TOOL...
+#   scratch
+#
+# Sourcing it sets $here (the test's folder) and $support (this one), $ran_in (the folder the
+# test was started in), gives `fail MESSAGE`, and sources x_server.sh: a HOME of the test's
+# own, `at_exit`, and on exit the end of every process the test started, its X servers last.
+#   programs NAME... -- ARG...  sets each NAME to the absolute path of the matching ARG, which
+#                               must be an executable; otherwise fails with the usage
+#   needs TOOL...               fails unless every TOOL is on PATH; the TOOL "PIL" stands for
+#                               python3's imaging library
+#   scratch                     makes $work, a fresh folder removed on exit, and goes there
+
+fail() {
+  echo "FAIL: $*"
+  exit 1
+}
+
+here=$(cd "$(dirname "$0")" && pwd)
+support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+ran_in=$(pwd)
+vornak='' replay='' work=''  # set by programs and scratch
+# shellcheck source=x_server.sh
+source "$support/x_server.sh"
+
+programs() {
+  local names=()
+  while [[ $# -gt 0 && "$1" != -- ]]; do names+=("$1") && shift; done
+  [[ $# -gt 0 ]] && shift
+  [[ $# -ge ${#names[@]} ]] || fail "usage: $0 <vornak> <vornak-replay>"
+  local name
+  for name in "${names[@]}"; do
+    [[ -x "$1" ]] || fail "usage: $0 <vornak> <vornak-replay>"
+    printf -v "$name" '%s' "$(realpath "$1")"
+    shift
+  done
+}
+
+needs() {
+  local tool
+  for tool in "$@"; do
+    if [[ "$tool" == PIL ]]; then
+      /usr/bin/python3 -c 'import PIL' 2> /dev/null || fail "python3-pil is needed (scripts/deps.sh)"
+    else
+      command -v "$tool" > /dev/null || fail "$tool is needed for this test (scripts/deps.sh)"
+    fi
+  done
+}
+
+scratch() {
+  work=$(mktemp -d)
+  at_exit 'rm -rf "$work"'
+  cd "$work" || exit 1
+}
