@@ -32,7 +32,7 @@ echo "$(grep -vc '^END' replay/transcript.txt) waits for input"
 
 echo "--- the road in vornak.exe's window"
 started=$SECONDS
-frozen_clock "$stamp"
+wine_frozen_clock "$stamp"
 timeout 280 /usr/bin/python3 "$support/proof_road.py" --shots replay/shots \
   --transcript replay/transcript.txt --keys "$keys" \
   --title "$here/../fixtures/screens/title.png" \

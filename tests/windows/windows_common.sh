@@ -57,18 +57,10 @@ windows_setup() {
   probe=$work/windows_probe.exe
 }
 
-# `frozen_clock STAMP` sets the array $frozen to a command prefix that runs a wine program
-# with the wall clock standing still at the stamp ("YYYY-MM-DD hh:mm:ss", UTC) while the
-# monotonic clock runs on, as tests/real/support/proof_road_common.sh does for the Linux window. The
-# library is preloaded without faketime's own wrapper, which would wait for the wine
-# services the program starts; file times are left alone, so wine does not take its prefix
-# for one made in the future.
-frozen_clock() {
-  local library
-  library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
-  [[ -n "$library" ]] || fail "libfaketime is needed for this test (faketime)"
-  frozen=(env "LD_PRELOAD=$library" "FAKETIME=$1" NO_FAKE_STAT=1 TZ=UTC
-    FAKETIME_DONT_FAKE_MONOTONIC=1)
+# `wine_frozen_clock STAMP` is the preamble's frozen_clock for a wine program: file times
+# are left alone (NO_FAKE_STAT), so wine does not take its prefix for one made in the future.
+wine_frozen_clock() {
+  frozen_clock "$1" NO_FAKE_STAT=1
 }
 
 # The command line that prints the frame around the window's client area (proof_road.py's

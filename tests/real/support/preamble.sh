@@ -17,6 +17,10 @@
 #   needs TOOL...               fails unless every TOOL is on PATH; the TOOL "PIL" stands for
 #                               python3's imaging library
 #   scratch                     makes $work, a fresh folder removed on exit, and goes there
+#   frozen_clock STAMP [VAR=VALUE...]
+#                               sets the array $frozen to a command prefix that runs a program
+#                               with the wall clock standing still at STAMP ("YYYY-MM-DD
+#                               hh:mm:ss", UTC) while the monotonic clock runs on
 
 fail() {
   echo "FAIL: $*"
@@ -58,4 +62,16 @@ scratch() {
   work=$(mktemp -d)
   at_exit 'rm -rf "$work"'
   cd "$work" || exit 1
+}
+
+# libfaketime is preloaded without faketime's own wrapper: the wrapper names a semaphore and
+# a shared-memory block after its pid and leaves them behind when it is killed, so a later
+# wrapper that gets the same pid fails with "sem_open: File exists"; a clock that stands
+# still needs neither.
+frozen_clock() {
+  local library
+  library=$(ls /usr/lib/*/faketime/libfaketime.so.1 2> /dev/null | head -1)
+  [[ -n "$library" ]] || fail "libfaketime is needed for this test (faketime)"
+  frozen=(env "LD_PRELOAD=$library" "FAKETIME=$1" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
+    "${@:2}")
 }

@@ -10,7 +10,7 @@
 #   $work             a fresh directory, the current one, holding answ.dat; removed on exit
 #   $kept             where pictures of a failing step go (in the directory the test ran in)
 #   DISPLAY           a virtual X server of the test's own (x_server.sh), stopped on exit
-# and `frozen_clock STAMP` sets the array $frozen to a command prefix that runs a program with
+# and the preamble's `frozen_clock STAMP` sets the array $frozen to a command prefix that runs a program with
 # the wall clock standing still at the stamp ("YYYY-MM-DD hh:mm:ss[.hh]", UTC) while the
 # monotonic clock runs on: vornak takes the time of day only from the wall clock and all of
 # its timing from the steady clock, so it runs as usual and seeds from the stamp.
@@ -37,6 +37,3 @@ proof_road_setup() {
   x_server_start 1280x1024x24
 }
 
-frozen_clock() {
-  frozen=(env TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 faketime -f "$1")
-}

@@ -48,7 +48,7 @@ real_window_setup() {
 # replay's --clock 12:00:00.00) and no sound card, in the background; adds it to $pids.
 frozen_vornak() {
   mkdir -p "$1"
-  (cd "$1" && exec env TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1 SDL_AUDIODRIVER=dummy \
-    faketime -f "2026-01-01 12:00:00" "$vornak" > out.txt 2> err.txt) &
+  frozen_clock "2026-01-01 12:00:00" SDL_AUDIODRIVER=dummy
+  (cd "$1" && exec "${frozen[@]}" "$vornak" > out.txt 2> err.txt) &
   pids+=($!)
 }
