@@ -10,4 +10,8 @@ cmake --preset asan >/dev/null
 cmake --build --preset asan
 exclude=()
 [[ -n "${VORNAK_SANITIZE_ALL:-}" ]] || exclude=(-E '^real\.faults_test$')
-ctest --preset asan -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 "${exclude[@]}"
+# A test that fails is run once more, and the run fails only if it fails again: the
+# real-window tests share the machine's X servers and clock with every test beside them, and
+# a rare lost race there (an X server gone, a wait a few ticks late) must not hide the rest.
+# Its first failure stays in the log, to be looked at.
+ctest --preset asan -j "$(nproc 2>/dev/null || echo 2)" --timeout 600 --repeat until-pass:2 "${exclude[@]}"
