@@ -4,6 +4,7 @@ browser tests of the web page need, on Debian's chromium and python3-websocket a
 Run with /usr/bin/python3: another python3 first on PATH may not see Debian's module.
 """
 
+import argparse
 import base64
 import functools
 import http.server
@@ -22,6 +23,43 @@ import websocket
 
 class BrowserError(Exception):
     pass
+
+
+def run_case(description, cases, failure, name, build, files=()):
+    """The whole main() of a browser test file: reads `CASE --site DIR [--FILE PATH for
+    each of files] --replay VORNAK_REPLAY [--keep DIR]`, serves the site, runs
+    cases[CASE](args, work) with args.url the server's and work a folder of its own
+    (removed afterwards), and prints whether it passed. failure is the test's own
+    exception; name goes into the work folder's name; build is the command that builds
+    the page, named when it is missing. Returns the exit status: 0 passed, 1 not."""
+    parser = argparse.ArgumentParser(description=description)
+    parser.add_argument('case', choices=sorted(cases))
+    parser.add_argument('--site', required=True)
+    for option in files:
+        parser.add_argument('--' + option, required=True)
+    parser.add_argument('--replay', required=True)
+    parser.add_argument('--keep', help='where pictures of a failing step go')
+    args = parser.parse_args()
+    for option in ('replay', 'site') + tuple(files):
+        setattr(args, option, os.path.abspath(getattr(args, option)))
+    args.keep = args.keep and os.path.abspath(args.keep)
+    if not os.path.isfile(os.path.join(args.site, 'vornak.wasm')):
+        print('FAIL: no page in %s (%s builds it)' % (args.site, build))
+        return 1
+    work = tempfile.mkdtemp(prefix='vornak-%s-%s-' % (name, args.case))
+    server = StaticServer(args.site)
+    args.url = server.url
+    started = time.monotonic()
+    try:
+        cases[args.case](args, work)
+    except (failure, BrowserError) as fault:
+        print('FAIL: %s: %s' % (args.case, fault))
+        return 1
+    finally:
+        server.close()
+        shutil.rmtree(work, ignore_errors=True)
+    print('%s passed in %.1f s' % (args.case, time.monotonic() - started))
+    return 0
 
 
 class StaticServer:

@@ -23,7 +23,6 @@ Cases:
 Exits 0 when the case passes, 1 with the reason when not.
 """
 
-import argparse
 import io
 import math
 import os
@@ -31,7 +30,6 @@ import re
 import shutil
 import subprocess
 import sys
-import tempfile
 import time
 import zipfile
 
@@ -504,34 +502,8 @@ CASES = {'pixels': case_pixels, 'rest': case_rest, 'dist': case_dist, 'offline':
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('case', choices=sorted(CASES))
-    parser.add_argument('--site', required=True)
-    parser.add_argument('--single', required=True)
-    parser.add_argument('--replay', required=True)
-    parser.add_argument('--keep', help='where pictures of a failing step go')
-    args = parser.parse_args()
-    args.replay = os.path.abspath(args.replay)
-    args.site = os.path.abspath(args.site)
-    args.single = os.path.abspath(args.single)
-    args.keep = args.keep and os.path.abspath(args.keep)
-    if not os.path.isfile(os.path.join(args.site, 'vornak.wasm')):
-        print('FAIL: no page in %s (bash scripts/web.sh single builds it)' % args.site)
-        return 1
-    work = tempfile.mkdtemp(prefix='vornak-travel-%s-' % args.case)
-    server = browser.StaticServer(args.site)
-    args.url = server.url
-    started = time.monotonic()
-    try:
-        CASES[args.case](args, work)
-    except (Failure, browser.BrowserError) as failure:
-        print('FAIL: %s: %s' % (args.case, failure))
-        return 1
-    finally:
-        server.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print('%s passed in %.1f s' % (args.case, time.monotonic() - started))
-    return 0
+    return browser.run_case(__doc__.split('\n')[0], CASES, Failure, 'travel',
+                            'bash scripts/web.sh single', files=('single',))
 
 
 if __name__ == '__main__':

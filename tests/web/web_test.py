@@ -26,13 +26,10 @@ The page's clock of day stands still at 12:34:56.78 (the replay's --clock), so b
 their random numbers alike. Exits 0 when the case passes, 1 with the reason when not.
 """
 
-import argparse
 import base64
 import os
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -1265,32 +1262,7 @@ CASES = {'road': case_road, 'break': case_break, 'editing': case_editing,
 
 
 def main():
-    parser = argparse.ArgumentParser(description=__doc__.split('\n')[0])
-    parser.add_argument('case', choices=sorted(CASES))
-    parser.add_argument('--site', required=True)
-    parser.add_argument('--replay', required=True)
-    parser.add_argument('--keep', help='where pictures of a failing step go')
-    args = parser.parse_args()
-    args.replay = os.path.abspath(args.replay)
-    args.site = os.path.abspath(args.site)
-    args.keep = args.keep and os.path.abspath(args.keep)
-    if not os.path.isfile(os.path.join(args.site, 'vornak.wasm')):
-        print('FAIL: no page in %s (bash scripts/web.sh builds it)' % args.site)
-        return 1
-    work = tempfile.mkdtemp(prefix='vornak-web-%s-' % args.case)
-    server = browser.StaticServer(args.site)
-    args.url = server.url
-    started = time.monotonic()
-    try:
-        CASES[args.case](args, work)
-    except (Failure, browser.BrowserError) as failure:
-        print('FAIL: %s: %s' % (args.case, failure))
-        return 1
-    finally:
-        server.close()
-        shutil.rmtree(work, ignore_errors=True)
-    print('%s passed in %.1f s' % (args.case, time.monotonic() - started))
-    return 0
+    return browser.run_case(__doc__.split('\n')[0], CASES, Failure, 'web', 'bash scripts/web.sh')
 
 
 if __name__ == '__main__':
