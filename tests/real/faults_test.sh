@@ -118,16 +118,13 @@ start() {
 # finish NAME HOW SECONDS: waits up to SECONDS for vornak to end after HOW; records the
 # status and whether anything of its session is left. Sets status.
 finish() {
-  local name=$1 how=$2 end=$((SECONDS + $3))
-  while kill -0 "$pid" 2> /dev/null && ((SECONDS < end)); do sleep 0.1; done
-  if kill -0 "$pid" 2> /dev/null; then
+  local name=$1 how=$2
+  if ! await_end "$pid" "$3"; then
     echo "FAIL: $name: still running $3 s after $how" >> "results/$name"
     kill -KILL -- "-$pid" 2> /dev/null
     status=
     return 1
   fi
-  wait "$pid"
-  status=$?
   # What it stopped may take a moment to go; zombies waiting for init to reap them are gone.
   local left tries=30
   while :; do
@@ -173,13 +170,9 @@ silent() { # silent NAME DRIVER
   fi
   # Waiting at the prompt without sound costs next to nothing; a spinning loop would show
   # as most of a core.
-  local ticks before after
-  ticks=$(getconf CLK_TCK)
-  before=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  sleep 3
-  after=$(awk '{print $14 + $15}' "/proc/$pid/stat")
-  check "$name" "$(((after - before) * 1000 / ticks)) ms of CPU in 3 s at the prompt" \
-    test $(((after - before) * 1000 / ticks)) -lt 1000
+  local idle
+  idle=$(cpu_ms "$pid" 3)
+  check "$name" "$idle ms of CPU in 3 s at the prompt" test "$idle" -lt 1000
   type_into "$win" q
   finish "$name" "an unrecognised choice" 10 && check "$name" "status $status" test "$status" = 0
   check "$name" "stderr holds $(wc -l < "$name.err") lines: $(head -c 300 "$name.err")" \

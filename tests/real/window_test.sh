@@ -58,24 +58,12 @@ elif command == 'diff':  # diff DUMP DUMP: "count x0 y0 x1 y1" of the pixels tha
     print(0 if box is None else '%d %d %d %d %d' % ((differs.width * differs.height - differs.histogram()[0],) + box))
 elif command == 'cells':
     # cells DUMP PNG ROW COLUMN COUNT ...: how many picture pixels of those text cells differ
-    # between the PNG and the window, each read from the window pixel at the centre of its
-    # place in the 4:3 picture (tests/real/support/proof_picture.py's layout).
+    # between the PNG and the window (tests/real/support/proof_picture.py's cells_differing).
     sys.dont_write_bytecode = True  # no __pycache__ in the source tree
     sys.path.insert(0, os.environ['VORNAK_TOOLS'])
-    from proof_picture import picture_rectangle
-    window_image, picture_image = load(sys.argv[2]), load(sys.argv[3])
-    (ww, wh), (pw, ph) = window_image.size, picture_image.size
-    window, picture = window_image.load(), picture_image.load()
-    x0, y0, w, h = picture_rectangle(ww, wh)
-    cell_height = 8 if ph <= 200 else 16
-    shown = lambda v, size, out: (2 * v + 1) * out // (2 * size)
-    wrong, args = 0, list(map(int, sys.argv[4:]))
-    for row, column, count in zip(args[0::3], args[1::3], args[2::3]):
-        for y in range((row - 1) * cell_height, row * cell_height):
-            for x in range((column - 1) * 8, (column - 1 + count) * 8):
-                if window[x0 + shown(x, pw, w), y0 + shown(y, ph, h)] != picture[x, y]:
-                    wrong += 1
-    print(wrong)
+    from proof_picture import WindowDump, cells_differing, load_shot
+    print(cells_differing(WindowDump(load(sys.argv[2])), load_shot(sys.argv[3]),
+                          list(map(int, sys.argv[4:]))))
 elif command == 'place':  # place WIDTH HEIGHT: "x y w h band" of the picture in such a window
     sys.dont_write_bytecode = True  # no __pycache__ in the source tree
     sys.path.insert(0, os.environ['VORNAK_TOOLS'])
@@ -103,13 +91,7 @@ start_vornak() {
 
 # Waits up to 10 s for vornak to end; sets $status.
 wait_for_end() {
-  for _ in $(seq 100); do
-    kill -0 "$pid" 2> /dev/null || break
-    sleep 0.1
-  done
-  kill -0 "$pid" 2> /dev/null && fail "$1: vornak is still running"
-  status=0
-  wait "$pid" || status=$?
+  await_end "$pid" 10 || fail "$1: vornak is still running"
   pid=
   kill "$watchdog" 2> /dev/null || true  # (gone if it had to kill vornak)
   watchdog=
@@ -194,12 +176,7 @@ shot menu.ppm
   fail "the menu changed after Alt+Enter"
 echo "ok: Alt+Enter is not a key of the program"
 
-clock_ticks=$(getconf CLK_TCK)
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-before=$(cpu)
-sleep 10
-after=$(cpu)
-echo "idle CPU at the prompt: $(((after - before) * 1000 / clock_ticks)) ms in 10 s"
+echo "idle CPU at the prompt: $(cpu_ms "$pid" 10) ms in 10 s"
 
 echo "--- letterbox"
 xdotool windowsize --sync "$win" 1200 600

@@ -67,30 +67,18 @@ cells = list(map(int, sys.argv[7:]))
 picture = proof_picture.load_shot(shot)
 for attempt in range(40):
     dump = proof_picture.dump_window(window, frame)
-    sampler = proof_picture.Sampler(dump.width, dump.height, picture.width, picture.height)
-    wrong = 0
-    for row, column, count in zip(cells[0::3], cells[1::3], cells[2::3]):
-        for y in range((row - 1) * 8, row * 8):
-            shown = sampler.rgb_row(dump, y)
-            expected = picture.rgb_row(y)
-            a, b = 3 * (column - 1) * 8, 3 * (column - 1 + count) * 8
-            wrong += shown[a:b] != expected[a:b]
+    wrong = proof_picture.cells_differing(dump, picture, cells)
     if wrong == 0:
         print('ok: the main menu in a %dx%d client area, its text as vornak-replay draws it'
               % (dump.width, dump.height))
         sys.exit(0)
     time.sleep(0.25)
-print('rows of the menu that differ: %d' % wrong)
+print('pixels of the menu that differ: %d' % wrong)
 sys.exit(1)
 EOF
 
-clock_ticks=$(getconf CLK_TCK)
 # The program's own process: wine runs it in the process started for it.
-cpu() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
-before=$(cpu)
-sleep 10
-after=$(cpu)
-echo "idle CPU at the prompt: $(((after - before) * 1000 / clock_ticks)) ms in 10 s"
+echo "idle CPU at the prompt: $(cpu_ms "$pid" 10) ms in 10 s"
 
 echo "--- the frame's close button"
 read -r x y width _ < <(xwininfo -id "$win" |
@@ -98,13 +86,7 @@ read -r x y width _ < <(xwininfo -id "$win" |
        /Width:/ {w = $2} /Height:/ {h = $2} END {print x, y, w, h}')
 # The close button is the last of the title bar's, at its right end.
 xdotool mousemove --sync $((x + width - right - 8)) $((y + top / 2 + 1)) click 1
-for _ in $(seq 100); do
-  kill -0 "$pid" 2> /dev/null || break
-  sleep 0.1
-done
-kill -0 "$pid" 2> /dev/null && fail "the window's close button did not end vornak.exe"
-status=0
-wait "$pid" || status=$?
+await_end "$pid" 10 || fail "the window's close button did not end vornak.exe"
 [[ $status -eq 0 ]] || fail "closing the window: status $status, not 0"
 echo "ok: closed by its close button, status 0"
 echo "window test passed"

@@ -21,6 +21,11 @@
 #                               sets the array $frozen to a command prefix that runs a program
 #                               with the wall clock standing still at STAMP ("YYYY-MM-DD
 #                               hh:mm:ss", UTC) while the monotonic clock runs on
+#   await_end PID SECONDS       waits up to SECONDS for PID, a process the test started, to
+#                               end and sets $status to its exit status; returns 1 (and
+#                               leaves $status alone) while it still runs
+#   cpu_ms PID SECONDS          sleeps SECONDS and prints the CPU time PID took meanwhile,
+#                               user and system, in ms
 
 fail() {
   echo "FAIL: $*"
@@ -74,4 +79,20 @@ frozen_clock() {
   [[ -n "$library" ]] || fail "libfaketime is needed for this test (faketime)"
   frozen=(env "LD_PRELOAD=$library" "FAKETIME=$1" TZ=UTC FAKETIME_DONT_FAKE_MONOTONIC=1
     "${@:2}")
+}
+
+await_end() {
+  local end=$((SECONDS + $2))
+  while kill -0 "$1" 2> /dev/null && ((SECONDS < end)); do sleep 0.1; done
+  kill -0 "$1" 2> /dev/null && return 1
+  status=0
+  wait "$1" || status=$?
+}
+
+cpu_ms() {
+  local before after
+  before=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  sleep "$2"
+  after=$(awk '{print $14 + $15}' "/proc/$1/stat")
+  echo $(((after - before) * 1000 / $(getconf CLK_TCK)))
 }

@@ -155,6 +155,21 @@ class Sampler:
                        if bar[0] < bar[2] and bar[1] < bar[3])
 
 
+def cells_differing(dump, shot, cells):
+    """How many picture pixels of some text cells differ between a window dump and a shot,
+    each read through the window's 4:3 scaling (Sampler). cells holds ROW, COLUMN, COUNT
+    triples, one after the other: COUNT cells of text row ROW from column COLUMN on, both
+    counted from 1."""
+    sampler = Sampler(dump.width, dump.height, shot.width, shot.height)
+    wrong = 0
+    for row, column, count in zip(cells[0::3], cells[1::3], cells[2::3]):
+        a, b = 3 * (column - 1) * 8, 3 * (column - 1 + count) * 8
+        for y in range((row - 1) * shot.cell_height, row * shot.cell_height):
+            shown, expected = sampler.rgb_row(dump, y)[a:b], shot.rgb_row(y)[a:b]
+            wrong += sum(shown[i:i + 3] != expected[i:i + 3] for i in range(0, b - a, 3))
+    return wrong
+
+
 class Difference:
     """What differs between a window dump and a shot, in picture pixels."""
 
