@@ -1,15 +1,16 @@
 #!/usr/bin/env bash
-# The Windows build's tests under wine: makes the build's wine prefix once (its first start
-# takes seconds and says so on stderr, so it is made before any test), then runs CTest in
-# the Windows build folder. The replay comparison needs the Linux build's vornak-replay
-# (VORNAK_LINUX_REPLAY, default build/vornak-replay beside build-windows).
+# The Windows build's tests under wine: makes the build's wine prefix once, as the Linux
+# suite's wine tests make theirs (tests/real/support/wine_prefix.sh; its first start takes
+# seconds, so it is made before any test), then runs CTest in the Windows build folder. The
+# replay comparison needs the Linux build's vornak-replay (VORNAK_LINUX_REPLAY, default
+# build/vornak-replay beside build-windows).
 #   bash tests/windows/run.sh BUILD_WINDOWS [CTEST ARGUMENT]...
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(realpath "$1")
 shift
 prefix=$(sed -n 's/^VORNAK_WINE_PREFIX:PATH=//p' "$build/CMakeCache.txt")
-bash "$here/wine_prefix.sh" "$prefix"
+bash "$here/../real/support/wine_prefix.sh" "$prefix"
 export WINEPREFIX=$prefix WINEDEBUG=-all
 # One wine server for the whole run, so that each program starts in a tenth of a second;
 # it and whatever wine started in this prefix end with the run.
