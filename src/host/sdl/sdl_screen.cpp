@@ -14,7 +14,7 @@ bool is_plain_argb(const SDL_Surface* surface) {
   return f == SDL_PIXELFORMAT_ARGB8888 || f == SDL_PIXELFORMAT_RGB888;
 }
 
-SDL_Rect to_sdl(const sdl_picture::Rect& r) {
+SDL_Rect to_sdl(const picture::Rect& r) {
   return {r.x, r.y, r.w, r.h};
 }
 
@@ -25,11 +25,10 @@ SdlScreen::SdlScreen(const SdlHostOptions& options)
       filter_(options.scaling == Scaling::Nearest ? ScaleFilter::Nearest : ScaleFilter::Area),
       scaling_(options.scaling) {}
 
-std::vector<sdl_picture::Rect> SdlScreen::compose(const Frame& frame, const Wanted& want,
-                                                  bool whole) {
+std::vector<picture::Rect> SdlScreen::compose(const Frame& frame, const Wanted& want, bool whole) {
   const int w = frame.width;
   const std::size_t n = static_cast<std::size_t>(w) * frame.height;
-  const auto paint = [w](std::vector<std::uint32_t>& p, const sdl_picture::Rect& r,
+  const auto paint = [w](std::vector<std::uint32_t>& p, const picture::Rect& r,
                          const std::vector<std::uint32_t>* from, std::uint32_t colour) {
     for (int y = r.y; y < r.y + r.h; ++y) {
       const std::ptrdiff_t at = static_cast<std::ptrdiff_t>(y) * w + r.x;
@@ -43,34 +42,34 @@ std::vector<sdl_picture::Rect> SdlScreen::compose(const Frame& frame, const Want
   const bool remap = !mapped_valid_ || frame.version != mapped_version_ || mapped_.size() != n;
   if (remap) {
     mapped_.resize(n);
-    sdl_picture::map_pixels(frame.pixels, frame.colours, mapped_);
+    picture::map_pixels(frame.pixels, frame.colours, mapped_);
     mapped_version_ = frame.version;
     mapped_valid_ = true;
   }
   if (remap || whole || picture_.size() != n) {
     next_ = mapped_;
     paint(next_, want.cursor, nullptr, want.cursor_colour);
-    std::vector<sdl_picture::Rect> areas;
+    std::vector<picture::Rect> areas;
     if (!whole) areas = changed_areas(picture_, next_, w, frame.height);
     picture_.swap(next_);
     return areas;
   }
   // Only the cursor blinked or moved: its old cell and its new one.
-  const sdl_picture::Rect before = on_show_.cursor;
+  const picture::Rect before = on_show_.cursor;
   paint(picture_, before, &mapped_, 0);
   paint(picture_, want.cursor, nullptr, want.cursor_colour);
-  std::vector<sdl_picture::Rect> areas;
-  for (const sdl_picture::Rect& r : {before, want.cursor}) {
+  std::vector<picture::Rect> areas;
+  for (const picture::Rect& r : {before, want.cursor}) {
     if (r.w > 0 && r.h > 0) areas.push_back(r);
   }
   return areas;
 }
 
 SdlScreen::Wanted SdlScreen::wanted(const Frame& frame, bool cursor_visible) {
-  Wanted w{frame.version, frame.width, frame.height, sdl_picture::argb(frame.border), {}, 0};
+  Wanted w{frame.version, frame.width, frame.height, picture::argb(frame.border), {}, 0};
   if (cursor_visible) {
-    w.cursor = sdl_picture::cursor_rectangle(frame.cursor, frame.width, frame.height);
-    w.cursor_colour = sdl_picture::argb(frame.colours[frame.cursor.attribute & 15]);
+    w.cursor = picture::cursor_rectangle(frame.cursor, frame.width, frame.height);
+    w.cursor_colour = picture::argb(frame.colours[frame.cursor.attribute & 15]);
   }
   return w;
 }
@@ -86,7 +85,7 @@ void SdlScreen::show(const Frame& frame, bool cursor_visible) {
   const std::uint32_t border = want.border;
   const bool whole = stale_ || !window_.shown() || surface != surface_ || layout != layout_ ||
                      border != border_ || frame.width != width_ || frame.height != height_;
-  const std::vector<sdl_picture::Rect> areas = compose(frame, want, whole);
+  const std::vector<picture::Rect> areas = compose(frame, want, whole);
   if (!whole && areas.empty()) {
     on_show_ = want;
     return;
@@ -99,7 +98,7 @@ void SdlScreen::show(const Frame& frame, bool cursor_visible) {
   if (whole) {
     draw_whole(surface);
   } else {
-    for (const sdl_picture::Rect& area : areas) {
+    for (const picture::Rect& area : areas) {
       const SDL_Rect r = draw(surface, area);
       if (r.w > 0 && r.h > 0) changed.push_back(r);
     }
@@ -137,8 +136,8 @@ void SdlScreen::show_again() {
   SDL_UpdateWindowSurface(window_.get());
 }
 
-SDL_Rect SdlScreen::draw(SDL_Surface* surface, sdl_picture::Rect area) {
-  const sdl_picture::Rect& place = layout_.picture;
+SDL_Rect SdlScreen::draw(SDL_Surface* surface, picture::Rect area) {
+  const picture::Rect& place = layout_.picture;
   if (place.w <= 0 || place.h <= 0 || place.x + place.w > surface->w ||
       place.y + place.h > surface->h) {
     return {};
@@ -148,12 +147,12 @@ SDL_Rect SdlScreen::draw(SDL_Surface* surface, sdl_picture::Rect area) {
         reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(surface->pixels) +
                                          static_cast<std::ptrdiff_t>(place.y) * surface->pitch) +
         place.x;
-    const sdl_picture::Rect r = scaler_.draw(picture_, area, {origin, surface->pitch / 4});
+    const picture::Rect r = scaler_.draw(picture_, area, {origin, surface->pitch / 4});
     return {place.x + r.x, place.y + r.y, r.w, r.h};
   }
   // Another pixel format: scaled in ARGB first, then converted.
   staging_.resize(static_cast<std::size_t>(place.w) * place.h);
-  const sdl_picture::Rect r = scaler_.draw(picture_, area, {staging_.data(), place.w});
+  const picture::Rect r = scaler_.draw(picture_, area, {staging_.data(), place.w});
   if (r.w <= 0 || r.h <= 0) return {};
   auto* out = static_cast<std::uint8_t*>(surface->pixels) +
               static_cast<std::ptrdiff_t>(place.y + r.y) * surface->pitch +

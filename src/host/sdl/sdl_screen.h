@@ -41,19 +41,19 @@ class SdlScreen {
     std::uint64_t version = 0;
     int width = 0, height = 0;
     std::uint32_t border = 0;
-    sdl_picture::Rect cursor{};
+    picture::Rect cursor{};
     std::uint32_t cursor_colour = 0;
     friend bool operator==(const Wanted&, const Wanted&) = default;
   };
   static Wanted wanted(const Frame& frame, bool cursor_visible);
   // Brings picture_ to what `want` asks: the frame's colours with the cursor over them;
   // returns the parts that changed (none when `whole`, which draws everything).
-  std::vector<sdl_picture::Rect> compose(const Frame& frame, const Wanted& want, bool whole);
+  std::vector<picture::Rect> compose(const Frame& frame, const Wanted& want, bool whole);
   // Lays the picture on show out in `surface` and draws all of it, with the band and black
   // around it.
   void draw_whole(SDL_Surface* surface);
   // Draws `area` of the picture; returns the window pixels it covered.
-  SDL_Rect draw(SDL_Surface* surface, sdl_picture::Rect area);
+  SDL_Rect draw(SDL_Surface* surface, picture::Rect area);
 
   SdlWindow window_;
   ScaleFilter filter_;

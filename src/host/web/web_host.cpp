@@ -27,7 +27,7 @@ void WebHost::present(const Frame& frame, Cycles t) {
   // The page blinks the cursor itself, from the moment the blink began.
   WebCursor cursor;
   blink_.visible(frame, t);
-  cursor.area = sdl_picture::cursor_rectangle(frame.cursor, frame.width, frame.height);
+  cursor.area = picture::cursor_rectangle(frame.cursor, frame.width, frame.height);
   if (cursor.area.w > 0 && cursor.area.h > 0) {
     cursor.colour = canvas_rgba(shown.colours[frame.cursor.attribute & 15]);
     cursor.since = blink_.since();

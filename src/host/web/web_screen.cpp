@@ -25,7 +25,7 @@ void WebScreen::show(const Frame& frame) {
 void WebScreen::show_cursor(const WebCursor& cursor) {
   if (cursor == cursor_) return;
   cursor_ = cursor;
-  const sdl_picture::Rect& a = cursor.area;
+  const picture::Rect& a = cursor.area;
   web_page::show_cursor(a.x, a.y, a.w, a.h, cursor.colour, milliseconds_from_cycles(cursor.since),
                         milliseconds_from_cycles(CursorBlink::kHalfPeriod));
 }

@@ -14,7 +14,7 @@ namespace vornak {
 
 // A colour as the canvas's RGBA bytes in one little-endian word.
 inline std::uint32_t canvas_rgba(Rgb6 c) {
-  using sdl_picture::widen_level;
+  using picture::widen_level;
   return 0xFF000000u | (std::uint32_t{widen_level(c.b)} << 16) |
          (std::uint32_t{widen_level(c.g)} << 8) | widen_level(c.r);
 }
@@ -22,7 +22,7 @@ inline std::uint32_t canvas_rgba(Rgb6 c) {
 // The cursor over the picture: its pixels (empty: none), its colour, and the moment its
 // blink began (on for one half period, off for the next).
 struct WebCursor {
-  sdl_picture::Rect area{};
+  picture::Rect area{};
   std::uint32_t colour = 0;
   Cycles since = 0;
   friend bool operator==(const WebCursor&, const WebCursor&) = default;

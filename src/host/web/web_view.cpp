@@ -14,7 +14,7 @@ std::uint32_t* WebView::source(int width, int height) {
   return source_.data();
 }
 
-sdl_picture::Rect WebView::draw(sdl_picture::Rect area, int shown_width, int shown_height) {
+picture::Rect WebView::draw(picture::Rect area, int shown_width, int shown_height) {
   if (width_ <= 0 || height_ <= 0 || shown_width <= 0 || shown_height <= 0) return {};
   if (shown_width != shown_width_ || shown_height != shown_height_) {
     shown_width_ = shown_width, shown_height_ = shown_height;

@@ -20,7 +20,7 @@ class WebView {
 
   // Scales `area` of the source to a view of shown_width x shown_height pixels; returns the
   // view pixels it drew (all of them when the view's size changed).
-  sdl_picture::Rect draw(sdl_picture::Rect area, int shown_width, int shown_height);
+  picture::Rect draw(picture::Rect area, int shown_width, int shown_height);
 
   // The view's shown_width x shown_height RGBA pixels.
   const std::uint32_t* pixels() const { return shown_.data(); }

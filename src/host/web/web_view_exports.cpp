@@ -21,7 +21,7 @@ EMSCRIPTEN_KEEPALIVE std::uint32_t* vornak_web_view_source(vornak::WebView* view
 // Draws, and writes the view pixels drawn (x, y, w, h) to `drawn`.
 EMSCRIPTEN_KEEPALIVE void vornak_web_view_draw(vornak::WebView* view, int x, int y, int w, int h,
                                                int shown_width, int shown_height, int* drawn) {
-  const vornak::sdl_picture::Rect r = view->draw({x, y, w, h}, shown_width, shown_height);
+  const vornak::picture::Rect r = view->draw({x, y, w, h}, shown_width, shown_height);
   drawn[0] = r.x, drawn[1] = r.y, drawn[2] = r.w, drawn[3] = r.h;
 }
 

@@ -8,7 +8,7 @@
 
 #include "port/host.h"
 
-namespace vornak::sdl_picture {
+namespace vornak::picture {
 
 struct Rect {
   int x = 0, y = 0, w = 0, h = 0;
@@ -63,4 +63,4 @@ inline void map_pixels(std::span<const std::uint8_t> attributes,
   for (std::size_t i = 0; i < n; ++i) out[i] = table[attributes[i] & 15];
 }
 
-}  // namespace vornak::sdl_picture
+}  // namespace vornak::picture

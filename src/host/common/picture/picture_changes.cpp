@@ -5,10 +5,10 @@
 
 namespace vornak {
 
-std::vector<sdl_picture::Rect> changed_areas(std::span<const std::uint32_t> before,
-                                             std::span<const std::uint32_t> after, int width,
-                                             int height, std::size_t most) {
-  std::vector<sdl_picture::Rect> areas;
+std::vector<picture::Rect> changed_areas(std::span<const std::uint32_t> before,
+                                         std::span<const std::uint32_t> after, int width,
+                                         int height, std::size_t most) {
+  std::vector<picture::Rect> areas;
   const std::size_t w = static_cast<std::size_t>(std::max(width, 0));
   if (w == 0 || height <= 0 || before.size() < w * height || after.size() < w * height) {
     return areas;
@@ -29,13 +29,13 @@ std::vector<sdl_picture::Rect> changed_areas(std::span<const std::uint32_t> befo
       in_run = true;
       continue;
     }
-    sdl_picture::Rect& run = areas.back();
+    picture::Rect& run = areas.back();
     const int left = std::min(run.x, x0), right = std::max(run.x + run.w, x1);
     run.x = left, run.w = right - left, ++run.h;
   }
   if (areas.size() > most) {
-    sdl_picture::Rect all = areas.front();
-    for (const sdl_picture::Rect& r : areas) {
+    picture::Rect all = areas.front();
+    for (const picture::Rect& r : areas) {
       const int x0 = std::min(all.x, r.x), y0 = std::min(all.y, r.y);
       const int x1 = std::max(all.x + all.w, r.x + r.w), y1 = std::max(all.y + all.h, r.y + r.h);
       all = {x0, y0, x1 - x0, y1 - y0};

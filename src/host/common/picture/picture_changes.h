@@ -15,8 +15,8 @@ namespace vornak {
 // The areas where `after` differs from `before` (both width x height pixels): one per run of
 // changed rows, as wide as the changes in those rows. More than `most` runs come back as one
 // area around them all.
-std::vector<sdl_picture::Rect> changed_areas(std::span<const std::uint32_t> before,
-                                             std::span<const std::uint32_t> after, int width,
-                                             int height, std::size_t most = 16);
+std::vector<picture::Rect> changed_areas(std::span<const std::uint32_t> before,
+                                         std::span<const std::uint32_t> after, int width,
+                                         int height, std::size_t most = 16);
 
 }  // namespace vornak

@@ -7,7 +7,7 @@ namespace vornak {
 
 namespace {
 
-using sdl_picture::Rect;
+using picture::Rect;
 
 // A 4:3 width for a height, rounded to the nearest pixel.
 int four_by_three_width(int height) {

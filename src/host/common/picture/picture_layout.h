@@ -9,8 +9,8 @@
 namespace vornak {
 
 struct PictureLayout {
-  sdl_picture::Rect picture;  // the picture's pixels
-  sdl_picture::Rect framed;   // the picture with its band, clipped to the window
+  picture::Rect picture;  // the picture's pixels
+  picture::Rect framed;   // the picture with its band, clipped to the window
   friend bool operator==(const PictureLayout&, const PictureLayout&) = default;
 };
 

@@ -69,7 +69,7 @@ AxisSampling::AxisSampling(int source, int shown, ScaleFilter filter)
   }
 }
 
-sdl_picture::Span AxisSampling::shown_span(int from, int to) const {
+picture::Span AxisSampling::shown_span(int from, int to) const {
   int first = shown_, last = 0;
   for (int i = std::max(from, 0); i < std::min(to, source_); ++i) {
     first = std::min(first, shown_first_[i]);
@@ -90,9 +90,9 @@ void PictureScaler::set_up(int width, int height, int shown_width, int shown_hei
   rows_ = AxisSampling(height, shown_height, filter);
 }
 
-sdl_picture::Rect PictureScaler::shown_area(sdl_picture::Rect area) const {
-  const sdl_picture::Span xs = columns_.shown_span(area.x, area.x + area.w);
-  const sdl_picture::Span ys = rows_.shown_span(area.y, area.y + area.h);
+picture::Rect PictureScaler::shown_area(picture::Rect area) const {
+  const picture::Span xs = columns_.shown_span(area.x, area.x + area.w);
+  const picture::Span ys = rows_.shown_span(area.y, area.y + area.h);
   if (xs.last <= xs.first || ys.last <= ys.first) return {};
   return {xs.first, ys.first, xs.last - xs.first, ys.last - ys.first};
 }
@@ -131,9 +131,9 @@ const std::uint32_t* PictureScaler::scaled_row(std::span<const std::uint32_t> so
   return c.pixels.data();
 }
 
-sdl_picture::Rect PictureScaler::draw(std::span<const std::uint32_t> source, sdl_picture::Rect area,
-                                      ScaleTarget target) {
-  const sdl_picture::Rect shown = shown_area(area);
+picture::Rect PictureScaler::draw(std::span<const std::uint32_t> source, picture::Rect area,
+                                  ScaleTarget target) {
+  const picture::Rect shown = shown_area(area);
   if (shown.w <= 0 || shown.h <= 0 || target.pixels == nullptr ||
       source.size() < static_cast<std::size_t>(columns_.source()) * rows_.source()) {
     return {};

@@ -34,7 +34,7 @@ class AxisSampling {
   // The weight of the j-th of them; the weights of a window pixel add up to 256.
   unsigned weight(int k, int j) const { return weights_[offset_[k] + j]; }
   // The window pixels [first, last) that show something of picture pixels [from, to).
-  sdl_picture::Span shown_span(int from, int to) const;
+  picture::Span shown_span(int from, int to) const;
 
  private:
   int source_ = 0, shown_ = 0;
@@ -59,12 +59,11 @@ class PictureScaler {
   void set_up(int width, int height, int shown_width, int shown_height, ScaleFilter filter);
 
   // The window pixels (relative to the picture's place) that show something of `area`.
-  sdl_picture::Rect shown_area(sdl_picture::Rect area) const;
+  picture::Rect shown_area(picture::Rect area) const;
 
   // Draws every window pixel that shows something of `area` of `source` (width x height
   // ARGB pixels) into `target`; returns them, relative to the picture's place.
-  sdl_picture::Rect draw(std::span<const std::uint32_t> source, sdl_picture::Rect area,
-                         ScaleTarget target);
+  picture::Rect draw(std::span<const std::uint32_t> source, picture::Rect area, ScaleTarget target);
 
  private:
   // Picture row y scaled across window columns [x0, x1) into `out` (indexed from x0).

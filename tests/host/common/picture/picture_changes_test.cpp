@@ -8,7 +8,7 @@
 namespace vornak {
 namespace {
 
-using sdl_picture::Rect;
+using picture::Rect;
 
 constexpr int kW = 40, kH = 30;
 

@@ -6,7 +6,7 @@
 namespace vornak {
 namespace {
 
-using sdl_picture::Rect;
+using picture::Rect;
 
 TEST(WindowSize, DefaultIsTheLargestWholeMultipleThatFitsWithRoomForATitleBar) {
   struct Case {

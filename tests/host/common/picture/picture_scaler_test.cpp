@@ -11,7 +11,7 @@
 namespace vornak {
 namespace {
 
-using sdl_picture::Rect;
+using picture::Rect;
 
 struct Axis {
   int source, shown;
@@ -76,10 +76,9 @@ TEST(AxisSampling, APixelsSpanIsExactlyTheWindowPixelsThatShowIt) {
           if (i >= s.first(k) && i < s.first(k) + s.count(k))
             first = std::min(first, k), last = k + 1;
         }
-        const sdl_picture::Span span = s.shown_span(i, i + 1);
+        const picture::Span span = s.shown_span(i, i + 1);
         // A pixel too small to show at all has nothing to redraw.
-        const sdl_picture::Span expected =
-            first < last ? sdl_picture::Span{first, last} : sdl_picture::Span{};
+        const picture::Span expected = first < last ? picture::Span{first, last} : picture::Span{};
         EXPECT_EQ(span, expected) << a.source << "->" << a.shown << " pixel " << i;
       }
     }

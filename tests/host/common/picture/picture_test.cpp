@@ -10,17 +10,17 @@
 namespace vornak {
 namespace {
 
-using sdl_picture::Rect;
+using picture::Rect;
 
 TEST(Colours, SixBitLevelsWidenByRounding) {
-  EXPECT_EQ(sdl_picture::widen_level(0), 0);
-  EXPECT_EQ(sdl_picture::widen_level(21), 85);
-  EXPECT_EQ(sdl_picture::widen_level(42), 170);
-  EXPECT_EQ(sdl_picture::widen_level(63), 255);
-  EXPECT_EQ(sdl_picture::widen_level(1), 4);    // 4.05
-  EXPECT_EQ(sdl_picture::widen_level(10), 40);  // 40.48
-  EXPECT_EQ(sdl_picture::widen_level(11), 45);  // 44.52
-  EXPECT_EQ(sdl_picture::argb({63, 21, 42}), 0xFFFF55AAu);
+  EXPECT_EQ(picture::widen_level(0), 0);
+  EXPECT_EQ(picture::widen_level(21), 85);
+  EXPECT_EQ(picture::widen_level(42), 170);
+  EXPECT_EQ(picture::widen_level(63), 255);
+  EXPECT_EQ(picture::widen_level(1), 4);    // 4.05
+  EXPECT_EQ(picture::widen_level(10), 40);  // 40.48
+  EXPECT_EQ(picture::widen_level(11), 45);  // 44.52
+  EXPECT_EQ(picture::argb({63, 21, 42}), 0xFFFF55AAu);
 }
 
 TEST(Colours, AttributesMapThroughTheTable) {
@@ -30,7 +30,7 @@ TEST(Colours, AttributesMapThroughTheTable) {
   colours[3] = {0, 42, 42};
   const std::vector<std::uint8_t> attributes = {0, 1, 3, 1};
   std::vector<std::uint32_t> out(4);
-  sdl_picture::map_pixels(attributes, colours, out);
+  picture::map_pixels(attributes, colours, out);
   EXPECT_EQ(out, (std::vector<std::uint32_t>{0xFF000000u, 0xFFFFFFFFu, 0xFF00AAAAu, 0xFFFFFFFFu}));
 }
 
@@ -48,7 +48,7 @@ TEST(Cursor, CoversTheBottomOfItsCell) {
       {{CursorShape::Underline, 640, 0, 8, 8, 1}, {}},              // off the picture
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(sdl_picture::cursor_rectangle(c.cursor, 640, 200), c.expected)
+    EXPECT_EQ(picture::cursor_rectangle(c.cursor, 640, 200), c.expected)
         << c.cursor.x << "," << c.cursor.y;
   }
 }
