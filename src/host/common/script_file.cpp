@@ -7,8 +7,9 @@
 
 #include <array>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
+
+#include "host/common/script_file_causes.h"
 
 namespace vornak {
 namespace {
@@ -27,16 +28,6 @@ constexpr std::size_t kChunk = std::size_t{64} << 10;
   refuse(std::string("cannot be read: ") + std::strerror(errno));
 }
 
-std::string too_large() {
-  return "is larger than " + std::to_string(kLargestKeyScript >> 20) + " MB";
-}
-
-std::string seconds_text(std::chrono::milliseconds span) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(span.count()) / 1000);
-  return text;
-}
-
 // Only files and fifos (pipes among them) can hold a script; the others are refused before
 // they are opened, since opening a device may do something of its own.
 void refuse_kind(const struct stat& status) {
@@ -44,7 +35,7 @@ void refuse_kind(const struct stat& status) {
   if (S_ISCHR(status.st_mode) || S_ISBLK(status.st_mode)) refuse("is a device, not a file");
   if (S_ISSOCK(status.st_mode)) refuse("is a socket, not a file");
   if (S_ISREG(status.st_mode) && static_cast<std::uintmax_t>(status.st_size) > kLargestKeyScript) {
-    refuse(too_large());
+    refuse(script_too_large_cause());
   }
   if (!S_ISREG(status.st_mode) && !S_ISFIFO(status.st_mode)) refuse("is not a file");
 }
@@ -67,7 +58,8 @@ bool read_more(int fd, std::string& text) {
   for (;;) {
     const ssize_t got = ::read(fd, buffer.data(), buffer.size());
     if (got > 0) {
-      if (text.size() + static_cast<std::size_t>(got) > kLargestKeyScript) refuse(too_large());
+      if (text.size() + static_cast<std::size_t>(got) > kLargestKeyScript)
+        refuse(script_too_large_cause());
       text.append(buffer.data(), static_cast<std::size_t>(got));
       return true;
     }
@@ -86,8 +78,7 @@ void read_fifo(int fd, std::string& text, std::chrono::milliseconds patience) {
   for (;;) {
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now()).count();
     if (left <= 0) {
-      refuse(text.empty() ? "gave nothing to read within " + seconds_text(patience) + " seconds"
-                          : "did not end within " + seconds_text(patience) + " seconds");
+      refuse(script_timed_out_cause(!text.empty(), patience));
     }
     pollfd waiting{fd, POLLIN, 0};
     const int ready = ::poll(&waiting, 1, static_cast<int>(left));

@@ -4,8 +4,9 @@
 #include <windows.h>
 
 #include <array>
-#include <cstdio>
 #include <system_error>
+
+#include "host/common/script_file_causes.h"
 
 namespace vornak {
 namespace {
@@ -39,16 +40,6 @@ std::string error_text(DWORD error) {
   refuse("cannot be read: " + error_text(GetLastError()));
 }
 
-std::string too_large() {
-  return "is larger than " + std::to_string(kLargestKeyScript >> 20) + " MB";
-}
-
-std::string seconds_text(std::chrono::milliseconds span) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%g", static_cast<double>(span.count()) / 1000);
-  return text;
-}
-
 class Handle {
  public:
   explicit Handle(HANDLE handle) : handle_(handle) {}
@@ -79,7 +70,7 @@ bool read_more(HANDLE handle, std::string& text) {
     cannot_read();
   }
   if (got == 0) return false;
-  if (text.size() + got > kLargestKeyScript) refuse(too_large());
+  if (text.size() + got > kLargestKeyScript) refuse(script_too_large_cause());
   text.append(buffer.data(), got);
   return true;
 }
@@ -100,8 +91,7 @@ void read_pipe(HANDLE handle, std::string& text, std::chrono::milliseconds patie
       continue;
     }
     if (Clock::now() >= deadline) {
-      refuse(text.empty() ? "gave nothing to read within " + seconds_text(patience) + " seconds"
-                          : "did not end within " + seconds_text(patience) + " seconds");
+      refuse(script_timed_out_cause(!text.empty(), patience));
     }
     Sleep(5);
   }
@@ -129,7 +119,8 @@ ScriptFile read_script_file(const std::filesystem::path& path, std::chrono::mill
     case FILE_TYPE_DISK: {
       LARGE_INTEGER size{};
       if (GetFileSizeEx(file.get(), &size) == 0) cannot_read();
-      if (static_cast<std::uint64_t>(size.QuadPart) > kLargestKeyScript) refuse(too_large());
+      if (static_cast<std::uint64_t>(size.QuadPart) > kLargestKeyScript)
+        refuse(script_too_large_cause());
       script.identity = identity_of(file.get());
       script.text.reserve(static_cast<std::size_t>(size.QuadPart));
       while (read_more(file.get(), script.text)) {
