@@ -10,12 +10,9 @@
 // tests/real/session_files_test.sh.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
-#include <cstring>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -27,6 +24,7 @@
 
 #include "support/bounded_process.h"
 #include "support/temp_dir.h"
+#include "support/unix_socket.h"
 
 namespace vornak {
 namespace {
@@ -54,25 +52,6 @@ std::string describe(const BoundedResult& run) {
          ", stderr: " + run.err;
 }
 
-// A bound Unix socket, there while the object lives.
-class Socket {
- public:
-  explicit Socket(const std::filesystem::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    if (::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-      throw std::runtime_error("cannot bind a socket at " + path.string());
-    }
-  }
-  ~Socket() { ::close(fd_); }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-
- private:
-  int fd_;
-};
-
 // --- A script that cannot be read ------------------------------------------------------
 
 struct ScriptKind {
@@ -99,7 +78,7 @@ const ScriptKind kUnreadable[] = {
      "gave nothing to read within 5 seconds"},
     {"Socket",
      [](const TempDir& dir, std::shared_ptr<void>& keep) {
-       keep = std::make_shared<Socket>(dir / "socket");
+       keep = std::make_shared<test::UnixSocket>(dir / "socket");
        return std::string("socket");
      },
      "is a socket, not a file"},

@@ -6,9 +6,7 @@
 #include <gtest/gtest.h>
 #include <pthread.h>
 #include <signal.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +20,7 @@
 #include <vector>
 
 #include "support/temp_dir.h"
+#include "support/unix_socket.h"
 
 namespace vornak {
 namespace {
@@ -65,26 +64,6 @@ class FifoWriter {
 void make_fifo(const std::filesystem::path& path) {
   ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << std::strerror(errno);
 }
-
-// A bound Unix socket at `path`; closed as the test ends, the name stays.
-class Socket {
- public:
-  explicit Socket(const std::filesystem::path& path) : fd_(::socket(AF_UNIX, SOCK_STREAM, 0)) {
-    sockaddr_un address{};
-    address.sun_family = AF_UNIX;
-    std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
-    bound_ = ::bind(fd_, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-             ::listen(fd_, 1) == 0;
-  }
-  ~Socket() { ::close(fd_); }
-  Socket(const Socket&) = delete;
-  Socket& operator=(const Socket&) = delete;
-  bool bound() const { return bound_; }
-
- private:
-  int fd_;
-  bool bound_ = false;
-};
 
 struct Outcome {
   std::optional<std::string> text;  // read
@@ -182,8 +161,7 @@ TEST(ScriptFile, EachKindOfFileIsReadOnceOrRefusedWithItsCause) {
 // A socket cannot be opened as a file: refused without trying.
 TEST(ScriptFile, ASocketIsRefused) {
   const TempDir dir;
-  const Socket socket(dir / "socket");
-  ASSERT_TRUE(socket.bound());
+  const test::UnixSocket socket(dir / "socket");
   const Outcome outcome = read_outcome(dir / "socket");
   EXPECT_FALSE(outcome.text);
   EXPECT_EQ(outcome.cause, "is a socket, not a file");

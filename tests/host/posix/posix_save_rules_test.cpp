@@ -2,10 +2,8 @@
 // regular file it names, and only a file the user may write; root too is stopped by a file
 // that nobody may write. Whatever is refused stays exactly as it was.
 #include <gtest/gtest.h>
-#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
-#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +12,7 @@
 #include <fstream>
 #include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -22,6 +21,7 @@
 #include "screens/responses/file_problem.h"
 #include "support/child_process.h"
 #include "support/temp_dir.h"
+#include "support/unix_socket.h"
 
 namespace vornak {
 namespace {
@@ -85,14 +85,14 @@ void PrintTo(const NoRegularFile& thing, std::ostream* out) {
   *out << thing.name;
 }
 
+// A socket's name, left behind by a socket that has gone.
 bool make_socket(const fs::path& path) {
-  const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  sockaddr_un address{};
-  address.sun_family = AF_UNIX;
-  std::strncpy(address.sun_path, path.c_str(), sizeof(address.sun_path) - 1);
-  const bool bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
-  ::close(fd);
-  return bound;
+  try {
+    const test::UnixSocket socket(path);
+    return true;
+  } catch (const std::runtime_error&) {
+    return false;
+  }
 }
 
 const NoRegularFile kNoRegularFiles[] = {

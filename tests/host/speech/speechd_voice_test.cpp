@@ -4,20 +4,18 @@
 #include "host/speech/speechd_voice.h"
 
 #include <gtest/gtest.h>
-#include <sys/socket.h>
-#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "support/speech_server.h"
 #include "support/temp_dir.h"
+#include "support/unix_socket.h"
 
 namespace vornak {
 namespace {
@@ -104,13 +102,7 @@ TEST(SpeechdVoice, AServerThatNeverAnswersHoldsNothingUp) {
   // ever, and neither saying nor letting the voice go may wait with it.
   test::TempDir dir;
   const std::string path = (dir / "silent").string();
-  const int listener = ::socket(AF_UNIX, SOCK_STREAM, 0);
-  ASSERT_GE(listener, 0);
-  sockaddr_un where{};
-  where.sun_family = AF_UNIX;
-  std::strncpy(where.sun_path, path.c_str(), sizeof where.sun_path - 1);
-  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&where), sizeof where), 0);
-  ASSERT_EQ(::listen(listener, 4), 0);
+  const test::UnixSocket listener(path);
   const std::string there = "unix_socket:" + path;
   test::ScopedEnv address("SPEECHD_ADDRESS", there.c_str());
   test::ScopedEnv no_spawning("SPEECHD_CMD", "/bin/false");
@@ -119,7 +111,6 @@ TEST(SpeechdVoice, AServerThatNeverAnswersHoldsNothingUp) {
     for (int i = 0; i < 1000; ++i) voice.say("what do you want to ask the Vornak");
     EXPECT_EQ(voice.state(), SpeechdVoice::State::Connecting);
   }
-  ::close(listener);
 }
 
 }  // namespace
