@@ -5,6 +5,8 @@
 #   texts have CR LF line ends throughout and README.txt names this version, the flashing
 #   title and --calm, and where answ.dat and the settings live;
 # - the programs unpacked from it run under wine: --version says the project's version;
+# - the programs carry no link time (their PE header's TimeDateStamp is 0), so the same
+#   sources give the same bytes;
 # - Windows, asked as Explorer asks, finds in each program and in the installer the icon at
 #   16, 32, 48 and 256 pixels and the version information, with the project's version and
 #   no homepage or publisher unless the build's cache settings name them; vornak.exe's
@@ -57,6 +59,19 @@ for program in vornak vornak-replay; do
   [[ "$answer" == "$program $version" ]] || fail "$program.exe --version says '$answer'"
 done
 echo "ok: both programs from the zip run and say version $version"
+
+echo "--- no link time"
+# The COFF header follows "PE\0\0" at the offset the DOS header keeps at 0x3C; its
+# TimeDateStamp is the third field, 8 bytes in.
+le32() { od -An -t u4 --endian=little -j "$2" -N 4 "$1" | tr -d ' '; }
+for program in vornak vornak-replay; do
+  pe=$(le32 "unpacked/$program.exe" 60)
+  [[ $(od -An -t x1 -j "$pe" -N 4 "unpacked/$program.exe" | tr -d ' ') == 50450000 ]] ||
+    fail "$program.exe has no PE header at $pe"
+  stamp=$(le32 "unpacked/$program.exe" $((pe + 8)))
+  [[ $stamp == 0 ]] || fail "$program.exe carries the link time $stamp (TimeDateStamp is not 0)"
+done
+echo "ok: both programs' TimeDateStamp is 0"
 
 echo "--- resources, as Explorer reads them"
 check_resources() {  # FILE DESCRIPTION ORIGINAL_NAME
