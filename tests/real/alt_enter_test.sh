@@ -74,12 +74,7 @@ for manager in "" openbox; do
   echo "--- $part"
   x_server_start 1280x1024x24
   [[ -n "$manager" ]] && x_window_manager
-  frozen_vornak "$part"
-  pid=${pids[-1]}
-  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1 || true)
-  [[ -n "$win" ]] || fail "$part: no window"
-  ./window_pixels show "$win" "$menu" "${cursor[@]}" --timeout 40 > /dev/null ||
-    fail "$part: the main menu never came"
+  frozen_vornak_at_menu "$part" "$menu"
   bursts
   kill -KILL "$pid" 2> /dev/null || true  # (ended already when the test passed)
   x_servers_stop

@@ -48,12 +48,7 @@ press() { # KEY: typed into the window, which has the focus
 }
 
 start() {
-  frozen_vornak "$part"
-  pid=${pids[-1]}
-  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1 || true)
-  [[ -n "$win" ]] || fail "$part: no window"
-  ./window_pixels show "$win" "$menu" "${cursor[@]}" --timeout 40 > /dev/null ||
-    fail "$part: the main menu never came"
+  frozen_vornak_at_menu "$part" "$menu"
 }
 finish() {
   check "still running: none of these keys reached the program" kill -0 "$pid"

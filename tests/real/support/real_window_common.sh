@@ -10,7 +10,8 @@
 #   $work             a fresh directory, the current one, removed on exit
 #   ./window_pixels   built from tests/real/window_pixels.cpp
 # and on exit kills everything the test started, its X servers (tests/real/support/x_server.sh) last.
-# It also gives check (a step that may fail without ending the test) and frozen_vornak.
+# It also gives check (a step that may fail without ending the test), frozen_vornak and
+# frozen_vornak_at_menu.
 # With --frozen-clock it skips (status 77) a sanitizer build, which cannot run the faked
 # clock.
 
@@ -51,4 +52,16 @@ frozen_vornak() {
   frozen_clock "2026-01-01 12:00:00" SDL_AUDIODRIVER=dummy
   (cd "$1" && exec "${frozen[@]}" "$vornak" > out.txt 2> err.txt) &
   pids+=($!)
+}
+
+# `frozen_vornak_at_menu DIR MENU_SHOT`: frozen_vornak DIR, then waits (40 s at the most)
+# until its window shows the main menu as the replay's MENU_SHOT, the cursor after its
+# prompt; sets $pid and $win.
+frozen_vornak_at_menu() {
+  frozen_vornak "$1"
+  pid=${pids[-1]}
+  win=$(timeout 20 xdotool search --sync --name '^Devor Vornak$' | head -1 || true)
+  [[ -n "$win" ]] || fail "$1: no window"
+  ./window_pixels show "$win" "$2" --cursor 11 42 --timeout 40 > /dev/null ||
+    fail "$1: the main menu never came"
 }
