@@ -160,6 +160,27 @@ class Chromium:
                 return Page(target['webSocketDebuggerUrl'])
         raise BrowserError('chromium has no tab')
 
+    def trace(self, seconds, categories):
+        """The browser's trace events (all processes) of the next `seconds`."""
+        with urllib.request.urlopen('http://127.0.0.1:%d/json/version' % self.port) as r:
+            url = json.load(r)['webSocketDebuggerUrl']
+        ws = websocket.create_connection(url, timeout=60, suppress_origin=True)
+        try:
+            ws.send(json.dumps({'id': 1, 'method': 'Tracing.start', 'params': {
+                'traceConfig': {'includedCategories': categories},
+                'transferMode': 'ReportEvents'}}))
+            time.sleep(seconds)
+            ws.send(json.dumps({'id': 2, 'method': 'Tracing.end'}))
+            events = []
+            while True:
+                message = json.loads(ws.recv())
+                if message.get('method') == 'Tracing.dataCollected':
+                    events += message['params']['value']
+                elif message.get('method') == 'Tracing.tracingComplete':
+                    return events
+        finally:
+            ws.close()
+
     def stop(self):
         if self.process and self.process.poll() is None:
             self.process.terminate()

@@ -17,8 +17,10 @@ Cases:
   folder    the site's own index.html opened as a file says what to do instead
   dist      scripts/web.sh dist: the zip holds the site as built and the one file, in a
             folder named for the version, and SHA256SUMS proves both files
-  rest      waiting at a prompt (the cursor blinking) and for a key (no cursor), neither
-            the program nor the page's script wakes: no timer is set in two seconds
+  rest      waiting at a prompt (the cursor blinking) and for a key (no cursor), the
+            program does not wake and the page's script only to turn the cursor at each
+            half period: no other timer is set in two seconds, and no frame of the page's
+            is drawn
 
 Exits 0 when the case passes, 1 with the reason when not.
 """
@@ -423,11 +425,17 @@ def case_folder(args, work):
         chromium.close()
 
 
+# Every timer the page sets, by the name of what it calls (the cursor's turns are
+# 'turnBlink').
 COUNT_TIMERS = '''(() => {
-  window.timersSet = 0;
+  window.timersSet = {};
   for (const name of ['setTimeout', 'setInterval', 'requestAnimationFrame']) {
     const real = window[name];
-    window[name] = function (...args) { window.timersSet++; return real.apply(this, args); };
+    window[name] = function (...args) {
+      const what = (args[0] && args[0].name) || '?';
+      window.timersSet[what] = (window.timersSet[what] || 0) + 1;
+      return real.apply(this, args);
+    };
   }
 })()'''
 REST_SECONDS = 2
@@ -452,11 +460,23 @@ def case_rest(args, work):
             if n == 1 or n == key_wait:
                 time.sleep(2)  # the title's tune has ended, the speaker gone to sleep
                 before = page.evaluate('window.timersSet')
-                time.sleep(REST_SECONDS)
-                set_ = page.evaluate('window.timersSet') - before
-                if set_:
-                    raise Failure('waiting at %r, %d timers were set in %d s' % (
-                        trace[n - 1], set_, REST_SECONDS))
+                # Nor does the page draw a frame of its own (a text field's caret would
+                # blink in one twice a second); the cursor's canvas goes to the display
+                # without one.
+                frames = sum(1 for e in session.chromium.trace(REST_SECONDS, ['cc'])
+                             if e.get('name') == 'ProxyMain::BeginMainFrame')
+                if frames:
+                    raise Failure('waiting at %r, the page drew %d frames in %d s' % (
+                        trace[n - 1], frames, REST_SECONDS))
+                after = page.evaluate('window.timersSet')
+                set_ = {k: v - before.get(k, 0) for k, v in after.items() if v > before.get(k, 0)}
+                turns = set_.pop('turnBlink', 0)
+                # At a prompt the cursor turns at each half period, no oftener; at a wait for
+                # a key there is no cursor.
+                most = math.ceil(REST_SECONDS * 1000 / web_test.CURSOR_HALF_MS) + 1
+                if set_ or turns > (most if n == 1 else 0) or (n == 1 and turns < most - 2):
+                    raise Failure('waiting at %r, the page set %r and %d cursor turns in %d s' % (
+                        trace[n - 1], set_, turns, REST_SECONDS))
             if n < key_wait:
                 web_test.type_line(page, keys[n - 1])
     finally:

@@ -370,7 +370,7 @@ def cursor_problem(session, shot, cursor, wait_line):
       if (!c || c.hidden) return null;
       return {area: c.dataset.area, since: Number(c.dataset.since),
               half: Number(c.dataset.half), colour: c.dataset.colour,
-              loaded: c.complete && c.naturalWidth === 1,
+              made: c.width * c.height > 0,
               now: window.vornakPicture.programTime()};
     })()''')
     if shown is None:
@@ -397,7 +397,7 @@ def cursor_problem(session, shot, cursor, wait_line):
     if not wait_ms - 50 <= shown['since'] <= shown['now']:
         return 'the cursor began to blink at %.1f ms, the wait at %.1f ms (now %.1f ms)' % (
             shown['since'], wait_ms, shown['now'])
-    if abs(shown['half'] - CURSOR_HALF_MS) > 0.001 or not shown['loaded']:
+    if abs(shown['half'] - CURSOR_HALF_MS) > 0.001 or not shown['made']:
         return 'the cursor does not blink every %.3f ms (%s)' % (CURSOR_HALF_MS, shown)
     return None
 

@@ -25,10 +25,18 @@ class WebView {
   // The view's shown_width x shown_height RGBA pixels.
   const std::uint32_t* pixels() const { return shown_.data(); }
 
+  // The view pixels a cursor over `area` of the source, all in the colour `rgba`, changes
+  // once scaled, as the view shows them with the cursor on and off: returns that part of
+  // the view (empty when nothing is shown); cursor_pixels() holds it on, then off, row by
+  // row. The source and the view are left as they were.
+  sdl_picture::Rect cursor(sdl_picture::Rect area, std::uint32_t rgba, int shown_width,
+                           int shown_height);
+  const std::uint32_t* cursor_pixels() const { return cursor_.data(); }
+
  private:
   int width_ = 0, height_ = 0;
   int shown_width_ = 0, shown_height_ = 0;
-  std::vector<std::uint32_t> source_, shown_;
+  std::vector<std::uint32_t> source_, shown_, cursor_, under_;
   PictureScaler scaler_;
 };
 

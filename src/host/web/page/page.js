@@ -280,20 +280,32 @@
     typeText(event.clipboardData.getData('text'));
   });
 
-  // The hidden field keeps one blank, so that an on-screen keyboard's delete has something
-  // to delete; whatever else appears in it is typed.
-  const FIELD_REST = ' ';
+  // The hidden field keeps a blank before what is typed, so that an on-screen keyboard's
+  // delete has something to delete; whatever else appears in it is typed. After a tap (an
+  // on-screen keyboard wants a caret) the caret stands after that blank. Otherwise a second
+  // blank follows it, selected, for typing to replace: a field without a caret has no caret
+  // blinking, which would wake the page twice a second at every prompt.
+  let caretShown = false;
+  function fieldRest() {
+    return caretShown ? ' ' : '  ';
+  }
   function resetField() {
-    typing.value = FIELD_REST;
-    typing.setSelectionRange(1, 1);
+    typing.value = fieldRest();
+    typing.setSelectionRange(1, typing.value.length);
+  }
+  // Untouched: as resetField() left it (a browser may send an input event for a part of
+  // an insertion that the reset has already taken up).
+  function fieldAtRest() {
+    return typing.value === fieldRest() && typing.selectionStart === 1 &&
+      typing.selectionEnd === typing.value.length;
   }
   typing.addEventListener('input', () => {
     const value = typing.value;
-    if (running) {
-      if (value.length < FIELD_REST.length) {
+    if (running && !fieldAtRest()) {
+      if (value.length < fieldRest().length) {
         deliver(program._vornak_web_typed_character(8, 0), null);  // the blank went: Backspace
       } else {
-        typeText(value.slice(FIELD_REST.length));
+        typeText(value.slice(1));
       }
     }
     resetField();
@@ -753,6 +765,10 @@
   // mouse button going down, a finger or pen coming up.
   function onTap(event) {
     if (!ready || onPageControl(event.target)) return;
+    if (caretShown !== (event.pointerType !== 'mouse')) {
+      caretShown = !caretShown;
+      resetField();
+    }
     speaker.resumeIfStopped();
     if (!running && !startedOnce) start();
     if (running) focusPicture();

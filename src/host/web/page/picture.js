@@ -4,11 +4,12 @@
 // pixels as the window's sharp mode scales it, by the program's own scaler: whole
 // multiples where they fit, elsewhere each picture pixel a block of whole pixels with at
 // most one blended pixel at its edges, so that every pixel has the same weight. What
-// changed is scaled once per display frame. The cursor (#cursor) is a picture over the
-// picture: a one-pixel animated PNG of two frames, on and off, each as long as the
-// program's half period, made anew whenever the program's cursor moves or its blink begins
-// again. The browser's compositor plays it on its own, without the page's script or the
-// program, so a page waiting at a prompt costs next to nothing.
+// changed is scaled once per display frame. The cursor (#cursor) is a small canvas over the
+// picture that holds just the view pixels the cursor changes, drawn by the same scaler with
+// the cursor on and off, so it is exact to the pixel; a timer turns it at each half period
+// of the program's blink, in the program's phase. It is a low-latency canvas, whose drawing
+// goes to the display without the page's compositing: a page waiting at a prompt costs
+// little more than the blink itself, and the program sleeps until a key.
 'use strict';
 
 window.vornakPicture = (() => {
@@ -18,10 +19,9 @@ window.vornakPicture = (() => {
   view.width = 1;
   view.height = 1;
   view.setAttribute('aria-hidden', 'true');
-  const cursor = document.createElement('img');
+  const cursor = document.createElement('canvas');
   cursor.id = 'cursor';
   cursor.hidden = true;
-  cursor.alt = '';
   cursor.setAttribute('aria-hidden', 'true');
   frame.prepend(view, cursor);
   const context = view.getContext('2d', {alpha: false});
@@ -34,8 +34,13 @@ window.vornakPicture = (() => {
   let dirty = null;          // the picture's part not yet shown: [x0, y0, x1, y1]
   let painting = false;
   let firstShown = false;
-  let blinkUrl = null;
   let programOrigin = 0;     // the program's time 0 on the page's clock
+  let cursorContext = null;
+  // The cursor as the program gave it, and its view pixels on and off (null: none shown).
+  let blink = null;          // {x, y, w, h, rgba, since, half}
+  let blinkFrames = null;    // {on, off: ImageData, area: [x, y, w, h] of the view}
+  let blinkOn = null;        // what the cursor canvas shows now
+  let blinkTimer = 0;
 
   function attach(module) {
     program = module;
@@ -88,6 +93,7 @@ window.vornakPicture = (() => {
                                          program._vornak_web_view_pixels(scaler),
                                          shownWidth * shownHeight * 4);
     context.putImageData(new ImageData(pixels, shownWidth, shownHeight), 0, 0, dx, dy, dw, dh);
+    if (blink && (!blinkFrames || overlaps(blinkFrames.area, [dx, dy, dw, dh]))) makeBlink();
     if (!firstShown) {
       firstShown = true;
       performance.mark('vornak-first-view');
@@ -116,91 +122,79 @@ window.vornakPicture = (() => {
 
   // The cursor at (x, y, w, h) of the picture's pixels (w or h 0: none), in one RGBA
   // colour, on from `since` ms of the program's time for `halfMs`, off for as long, and so
-  // on; the program's time 0 is `origin` on the page's clock. The program tells of a blink
-  // the moment it begins, and the browser starts the animation as the picture first shows,
-  // with the next display frame, as it would show a change of the canvas.
+  // on; the program's time 0 is `origin` on the page's clock.
   function showCursor(x, y, w, h, rgba, since, halfMs, origin) {
     programOrigin = origin;
-    if (blinkUrl) URL.revokeObjectURL(blinkUrl);
-    blinkUrl = null;
+    clearTimeout(blinkTimer);
+    blinkFrames = null;
+    blinkOn = null;
     if (w <= 0 || h <= 0 || width === 0) {
+      blink = null;
       cursor.hidden = true;
-      cursor.removeAttribute('src');
       return;
     }
-    blinkUrl = URL.createObjectURL(blinkingPixel(rgba, halfMs));
-    cursor.src = blinkUrl;
-    Object.assign(cursor.style, {
-      left: 100 * x / width + '%', top: 100 * y / height + '%',
-      width: 100 * w / width + '%', height: 100 * h / height + '%',
-    });
+    blink = {x, y, w, h, rgba, since, half: halfMs};
     cursor.dataset.area = [x, y, w, h].join(' ');
     cursor.dataset.colour = 'rgb(' + (rgba & 255) + ', ' + ((rgba >>> 8) & 255) + ', ' +
                             ((rgba >>> 16) & 255) + ')';
     cursor.dataset.since = since;
     cursor.dataset.half = halfMs;
+    if (!dirty && shownWidth > 0) makeBlink();  // else once the view is drawn
+  }
+
+  function overlaps(a, b) {
+    return a[0] < b[0] + b[2] && b[0] < a[0] + a[2] && a[1] < b[1] + b[3] && b[1] < a[1] + a[3];
+  }
+
+  // The cursor's view pixels on and off, from the view as it is now, and the canvas over
+  // them.
+  function makeBlink() {
+    program._vornak_web_view_cursor(scaler, blink.x, blink.y, blink.w, blink.h, blink.rgba,
+                                    shownWidth, shownHeight, drawn);
+    const [dx, dy, dw, dh] = program.HEAP32.subarray(drawn >> 2, (drawn >> 2) + 4);
+    if (dw <= 0 || dh <= 0) {
+      cursor.hidden = true;
+      return;
+    }
+    const size = dw * dh * 4;
+    const from = program._vornak_web_view_cursor_pixels(scaler);
+    const on = new ImageData(dw, dh);
+    const off = new ImageData(dw, dh);
+    on.data.set(program.HEAPU8.subarray(from, from + size));
+    off.data.set(program.HEAPU8.subarray(from + size, from + 2 * size));
+    const area = [dx, dy, dw, dh];
+    if (!blinkFrames || blinkFrames.area.join() !== area.join()) {
+      cursor.width = dw;
+      cursor.height = dh;
+      Object.assign(cursor.style, {
+        left: 100 * dx / shownWidth + '%', top: 100 * dy / shownHeight + '%',
+        width: 100 * dw / shownWidth + '%', height: 100 * dh / shownHeight + '%',
+      });
+    }
+    // A low-latency canvas: what is drawn goes to the display at once, not with the page's
+    // next frame.
+    cursorContext = cursorContext ||
+      cursor.getContext('2d', {alpha: false, desynchronized: true});
+    blinkFrames = {on, off, area};
+    blinkOn = null;
     cursor.hidden = false;
+    turnBlink();
   }
 
-  // ---- A one-pixel animated PNG: on in the colour, then off (transparent), for ever.
-  const crcTable = new Uint32Array(256).map((_, n) => {
-    let c = n;
-    for (let k = 0; k < 8; k++) c = c & 1 ? 0xEDB88320 ^ (c >>> 1) : c >>> 1;
-    return c;
-  });
-
-  function chunk(type, data) {
-    const out = new Uint8Array(12 + data.length);
-    const view = new DataView(out.buffer);
-    view.setUint32(0, data.length);
-    for (let i = 0; i < 4; i++) out[4 + i] = type.charCodeAt(i);
-    out.set(data, 8);
-    let crc = 0xFFFFFFFF;
-    for (let i = 4; i < 8 + data.length; i++) crc = crcTable[(crc ^ out[i]) & 255] ^ (crc >>> 8);
-    view.setUint32(8 + data.length, (crc ^ 0xFFFFFFFF) >>> 0);
-    return out;
-  }
-
-  function bytes(...words) {  // [value, size in bytes] pairs, big-endian
-    const out = [];
-    for (const [value, size] of words) {
-      for (let i = size - 1; i >= 0; i--) out.push(Math.floor(value / 2 ** (8 * i)) & 255);
+  // Shows the cursor on or off as the program's blink is now, and wakes at its next turn.
+  function turnBlink() {
+    clearTimeout(blinkTimer);
+    if (!blink || !blinkFrames) return;
+    const into = programTime() - blink.since;
+    const period = 2 * blink.half;
+    const at = ((into % period) + period) % period;
+    const on = into >= 0 && at < blink.half;
+    if (on !== blinkOn) {
+      blinkOn = on;
+      cursorContext.putImageData(on ? blinkFrames.on : blinkFrames.off, 0, 0);
     }
-    return new Uint8Array(out);
-  }
-
-  // The one pixel's row (no filter, then RGBA) in a zlib stream of one stored block.
-  function pixelData(r, g, b, a) {
-    const row = [0, r, g, b, a];
-    let s1 = 1, s2 = 0;
-    for (const v of row) {
-      s1 = (s1 + v) % 65521;
-      s2 = (s2 + s1) % 65521;
-    }
-    return new Uint8Array([0x78, 0x01, 0x01, 5, 0, 0xFA, 0xFF, ...row,
-                           ...bytes([s2 * 65536 + s1, 4])]);
-  }
-
-  // A frame's control: one pixel, shown for `ms` (to a thousandth of a second), replacing
-  // what was there.
-  function frameControl(sequence, ms) {
-    return chunk('fcTL', bytes([sequence, 4], [1, 4], [1, 4], [0, 4], [0, 4],
-                               [Math.max(1, Math.round(ms)), 2], [1000, 2], [0, 1], [0, 1]));
-  }
-
-  function blinkingPixel(rgba, halfMs) {
-    const on = [rgba & 255, (rgba >>> 8) & 255, (rgba >>> 16) & 255, 255];
-    const parts = [
-      new Uint8Array([137, 80, 78, 71, 13, 10, 26, 10]),
-      chunk('IHDR', bytes([1, 4], [1, 4], [8, 1], [6, 1], [0, 1], [0, 1], [0, 1])),
-      chunk('acTL', bytes([2, 4], [0, 4])),  // two frames, played for ever
-      frameControl(0, halfMs),
-      chunk('IDAT', pixelData(...on)),
-      frameControl(1, halfMs),
-      chunk('fdAT', new Uint8Array([...bytes([2, 4]), ...pixelData(0, 0, 0, 0)])),
-      chunk('IEND', new Uint8Array(0)),
-    ];
-    return new Blob(parts, {type: 'image/png'});
+    const next = into < 0 ? -into : (on ? blink.half - at : period - at);
+    blinkTimer = setTimeout(turnBlink, Math.max(1, Math.ceil(next)));
   }
 
   // The program's time now, in ms, as the cursor's blink counts it.
