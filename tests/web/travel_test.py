@@ -5,8 +5,9 @@
 
 Cases:
   pixels    the main menu (640 x 200) shown 1011 x 758: the view holds exactly what the
-            window's sharp scaling makes of the replay's shot, and every stroke one picture
-            pixel wide or high has the same width, 1011 / 640 or 758 / 200 pixels
+            window's sharp scaling makes of the replay's shot, the cursor's cell too, on
+            and off, with the cursor drawn in and without; every stroke one picture pixel
+            wide or high has the same width, 1011 / 640 or 758 / 200 pixels
   offline   the site is an installable web app (the browser finds no fault in its
             manifest); after a first visit its service worker has every file, so with the
             server gone and the network off a reload plays to the main menu; a changed site
@@ -108,6 +109,96 @@ def sharp_scaled(shot, width, height):
         lines = [across[first + j] for j in range(len(weights))]
         out.append(bytes(mix([ln[i] for ln in lines], weights) for i in range(3 * width)))
     return out
+
+
+class WithCursor:
+    """The shot with the cursor drawn in: `area` (x, y, w, h) all in `rgb`."""
+
+    def __init__(self, shot, area, rgb):
+        self.shot, self.area, self.rgb = shot, area, bytes(rgb)
+        self.width, self.height = shot.width, shot.height
+
+    def rgb_row(self, y):
+        row = bytearray(self.shot.rgb_row(y))
+        x, top, w, h = self.area
+        if top <= y < top + h:
+            row[3 * x:3 * (x + w)] = self.rgb * w
+        return bytes(row)
+
+
+def sharp_scaled_part(shot, width, height, x0, y0, x1, y1):
+    """View rows y0..y1, columns x0..x1 of the shot scaled to width x height: RGB bytes."""
+    columns, rows = area_axis(shot.width, width), area_axis(shot.height, height)
+    across = {}
+
+    def scaled(y):
+        if y not in across:
+            rgb = shot.rgb_row(y)
+            line = bytearray()
+            for first, weights in columns[x0:x1]:
+                for c in range(3):
+                    line.append(mix([rgb[3 * (first + j) + c] for j in range(len(weights))],
+                                    weights))
+            across[y] = line
+        return across[y]
+
+    out = []
+    for first, weights in rows[y0:y1]:
+        lines = [scaled(first + j) for j in range(len(weights))]
+        out.append(bytes(mix([ln[i] for ln in lines], weights) for i in range(3 * (x1 - x0))))
+    return out
+
+
+CURSOR_STATE = '''(() => {
+  const c = document.getElementById('cursor').dataset;
+  return [c.area, c.colour, Number(c.since)];
+})()'''
+
+
+def cursor_pictures(session, place):
+    """The cursor's cell and a pixel round it on the screen, on and off: {True: image,
+    False: image}, the clip's corner, and the cursor's area and colour."""
+    area, colour, since = session.page.evaluate(CURSOR_STATE)
+    x0, y0 = math.floor(place[4]) - 1, math.floor(place[5]) - 1
+    x1, y1 = math.ceil(place[6]) + 1, math.ceil(place[7]) + 1
+    half = web_test.CURSOR_HALF_MS
+    seen = {}
+    deadline = time.monotonic() + 5
+    while len(seen) < 2 and time.monotonic() < deadline:
+        before = session.page.evaluate('window.vornakPicture.programTime()')
+        data = session.page.call('Page.captureScreenshot', format='png', clip={
+            'x': x0, 'y': y0, 'width': x1 - x0, 'height': y1 - y0, 'scale': 1})
+        after = session.page.evaluate('window.vornakPicture.programTime()')
+        first, last = (before - since) % (2 * half), (after - since) % (2 * half)
+        if last < first or any(first - EDGE_MS < e < last + EDGE_MS for e in (0, half, 2 * half)):
+            continue
+        image = Image.open(io.BytesIO(web_test.base64.b64decode(data['data']))).convert('RGB')
+        seen.setdefault(first < half, image)
+    if len(seen) < 2:
+        raise Failure('the cursor could not be seen both on and off (%s)' % list(seen))
+    return (seen, (x0, y0), [int(v) for v in area.split()],
+            [int(v) for v in re.findall(r'\d+', colour)])
+
+
+def cursor_pixels_problem(shot, pictures, left, top, width, height):
+    """None when the cursor's part of the view is, on and then off, the window's sharp
+    scaling of the picture with the cursor drawn in and without, each value within 1."""
+    seen, (cx, cy), area, rgb = pictures
+    x0, y0 = cx - left, cy - top
+    w, h = seen[True].size
+    x0, y0 = max(x0, 0), max(y0, 0)
+    x1, y1 = min(cx - left + w, width), min(cy - top + h, height)
+    for on, picture in ((True, WithCursor(shot, area, rgb)), (False, shot)):
+        wanted = sharp_scaled_part(picture, width, height, x0, y0, x1, y1)
+        image = seen[on]
+        for y in range(y1 - y0):
+            row = image.crop((x0 - (cx - left), y0 - (cy - top) + y,
+                              x1 - (cx - left), y0 - (cy - top) + y + 1)).tobytes()
+            worst = max(abs(a - b) for a, b in zip(row, wanted[y]))
+            if worst > 1:
+                return 'the cursor %s differs from the sharp scaling in view row %d by %d' % (
+                    'on' if on else 'off', y0 + y, worst)
+    return None
 
 
 def runs(cells):
@@ -222,6 +313,7 @@ def case_pixels(args, work):
             os.makedirs(args.keep, exist_ok=True)
             image.save(os.path.join(args.keep, 'pixels-shown.png'))
         blink_problem(session, place)
+        cursor = cursor_pictures(session, place)
     finally:
         session.close()
     expected = sharp_scaled(shot, width, height)
@@ -251,6 +343,10 @@ def case_pixels(args, work):
     if count:
         raise Failure('%d channel values differ from the window\'s sharp scaling by more than '
                       '1 (at most %d)' % (count, worst))
+    problem = cursor_pixels_problem(shot, cursor, round(place[0]), top, width, height)
+    if problem:
+        raise Failure(problem)
+    print('the cursor\'s view pixels on and off are the sharp scaling\'s')
     ratio_x, ratio_y = width / shot.width, height / shot.height
     vertical, horizontal = stroke_widths(shot, shown, ratio_x, ratio_y)
     for name, found, ratio in (('vertical', vertical, ratio_x),
