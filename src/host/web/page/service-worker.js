@@ -31,10 +31,12 @@ self.addEventListener('activate', (event) => {
 self.addEventListener('fetch', (event) => {
   const request = event.request;
   if (request.method !== 'GET') return;
+  // Looked up by name, never opened: a worker replaced while its page still loads would
+  // otherwise make its version's cache anew, empty, after the new version dropped it.
   event.respondWith((async () => {
-    const cache = await caches.open(CACHE);
-    const kept = await cache.match(request, {ignoreSearch: true}) ||
-                 (request.mode === 'navigate' ? await cache.match('./') : undefined);
+    const kept = await caches.match(request, {cacheName: CACHE, ignoreSearch: true}) ||
+                 (request.mode === 'navigate' ?
+                   await caches.match('./', {cacheName: CACHE}) : undefined);
     return kept || fetch(request);
   })());
 });
