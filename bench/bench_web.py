@@ -15,11 +15,14 @@
                                       the same for the one file, opened as a file
   idle_cpu_percent, idle_seconds      all of the browser's processes, the page at the main
                                       menu prompt, in per cent of one core (median of rounds)
-                                      (the page's cursor blinks as a picture the compositor
-                                      plays; the program and the page's script sleep)
+                                      (the page's cursor is turned by a timer on a
+                                      low-latency canvas; the program sleeps)
   blink_cpu_percent                   the same, over the same seconds, for a second browser
                                       beside it with a bare page that only blinks a cursor
                                       (8 x 2 pixels every 0.27 s) on a canvas of that size
+  idle_tab_cpu_percent, blink_tab_cpu_percent
+                                      the same for the tab's own (renderer) process alone
+  idle_round_percents                 each round's page/bare figures
   idle_rounds                         how many rounds of IDLE_SECONDS each were measured
   sound_changes, sound_late, sound_latest_ms, sound_margin_ms, sound_latency_ms
                                       the title's frequency changes as the worklet got
@@ -117,11 +120,20 @@ BLINK_PAGE = (
     'c.fillStyle = on ? "%23fff" : "%23000"; c.fillRect(200, 200, 8, 2); }, 270);</script>')
 
 
-def cpu_seconds(chromium):
-    return sum(process_cpu_seconds(p) for p in browser_processes(chromium.process.pid))
+def is_renderer(pid):
+    try:
+        with open('/proc/%d/cmdline' % pid, 'rb') as f:
+            return b'--type=renderer' in f.read()
+    except OSError:
+        return False
 
 
-IDLE_ROUNDS = 3
+def cpu_seconds(chromium, renderers_only=False):
+    return sum(process_cpu_seconds(p) for p in browser_processes(chromium.process.pid)
+               if not renderers_only or is_renderer(p))
+
+
+IDLE_ROUNDS = 5
 
 
 def idle_beside_blink(site):
@@ -137,17 +149,24 @@ def idle_beside_blink(site):
         session.await_trace(1)
         sound = session.page.evaluate('window.vornakSpeakerStatistics()', wait=True)
         time.sleep(3)  # the speaker has gone to sleep
-        idle, bare, walls = [], [], []
+        idle, bare, walls, tab, bare_tab = [], [], [], [], []
         for _ in range(IDLE_ROUNDS):
             page_before, blink_before = cpu_seconds(session.chromium), cpu_seconds(blink)
+            tab_before = cpu_seconds(session.chromium, True)
+            bare_tab_before = cpu_seconds(blink, True)
             started = time.monotonic()
             time.sleep(IDLE_SECONDS)
             page_used, blink_used = cpu_seconds(session.chromium), cpu_seconds(blink)
+            tab_used, bare_tab_used = cpu_seconds(session.chromium, True), cpu_seconds(blink, True)
             wall = time.monotonic() - started
             idle.append(100 * (page_used - page_before) / wall)
             bare.append(100 * (blink_used - blink_before) / wall)
+            tab.append(100 * (tab_used - tab_before) / wall)
+            bare_tab.append(100 * (bare_tab_used - bare_tab_before) / wall)
             walls.append(wall)
-        return statistics.median(idle), statistics.median(bare), statistics.median(walls), sound
+        return {'idle': statistics.median(idle), 'bare': statistics.median(bare),
+                'tab': statistics.median(tab), 'bare_tab': statistics.median(bare_tab),
+                'rounds': (idle, bare), 'wall': statistics.median(walls), 'sound': sound}
     finally:
         blink.close()
         session.close()
@@ -173,11 +192,15 @@ def main():
         ready, first, _ = start_times(site, runs, url='file://' + single)
         print('single_ready_ms %.1f' % ready)
         print('single_first_picture_ms %.1f' % first)
-    idle, bare, wall, sound = idle_beside_blink(site)
-    print('idle_cpu_percent %.2f' % idle)
-    print('idle_seconds %.1f' % wall)
-    print('blink_cpu_percent %.2f' % bare)
+    rest = idle_beside_blink(site)
+    sound = rest['sound']
+    print('idle_cpu_percent %.2f' % rest['idle'])
+    print('idle_seconds %.1f' % rest['wall'])
+    print('blink_cpu_percent %.2f' % rest['bare'])
+    print('idle_tab_cpu_percent %.2f' % rest['tab'])
+    print('blink_tab_cpu_percent %.2f' % rest['bare_tab'])
     print('idle_rounds %d' % IDLE_ROUNDS)
+    print('idle_round_percents %s' % ' '.join('%.2f/%.2f' % r for r in zip(*rest['rounds'])))
     if sound:
         print('sound_changes %d' % sound['changes'])
         print('sound_late %d' % sound['late'])

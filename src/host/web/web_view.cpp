@@ -28,12 +28,12 @@ picture::Rect WebView::draw(picture::Rect area, int shown_width, int shown_heigh
   return scaler_.draw(source_, {x0, y0, x1 - x0, y1 - y0}, {shown_.data(), shown_width});
 }
 
-sdl_picture::Rect WebView::cursor(sdl_picture::Rect area, std::uint32_t rgba, int shown_width,
-                                  int shown_height) {
+picture::Rect WebView::cursor(picture::Rect area, std::uint32_t rgba, int shown_width,
+                              int shown_height) {
   const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
   const int x1 = std::min(area.x + area.w, width_), y1 = std::min(area.y + area.h, height_);
   if (x1 <= x0 || y1 <= y0) return {};
-  const sdl_picture::Rect clipped{x0, y0, x1 - x0, y1 - y0};
+  const picture::Rect clipped{x0, y0, x1 - x0, y1 - y0};
   if (shown_width != shown_width_ || shown_height != shown_height_) {
     draw({0, 0, width_, height_}, shown_width, shown_height);  // the view at its new size
   }
@@ -44,7 +44,7 @@ sdl_picture::Rect WebView::cursor(sdl_picture::Rect area, std::uint32_t rgba, in
     under_.insert(under_.end(), row + x0, row + x1);
     std::fill(row + x0, row + x1, rgba);
   }
-  const sdl_picture::Rect shown = draw(clipped, shown_width, shown_height);
+  const picture::Rect shown = draw(clipped, shown_width, shown_height);
   const auto copy_shown = [&] {
     for (int y = shown.y; y < shown.y + shown.h; ++y) {
       const auto row = shown_.begin() + static_cast<std::ptrdiff_t>(y) * shown_width_;

@@ -29,8 +29,7 @@ class WebView {
   // once scaled, as the view shows them with the cursor on and off: returns that part of
   // the view (empty when nothing is shown); cursor_pixels() holds it on, then off, row by
   // row. The source and the view are left as they were.
-  sdl_picture::Rect cursor(sdl_picture::Rect area, std::uint32_t rgba, int shown_width,
-                           int shown_height);
+  picture::Rect cursor(picture::Rect area, std::uint32_t rgba, int shown_width, int shown_height);
   const std::uint32_t* cursor_pixels() const { return cursor_.data(); }
 
  private:

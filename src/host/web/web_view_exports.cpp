@@ -31,11 +31,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint32_t* vornak_web_view_pixels(const vornak::W
 
 // The view's part that the cursor over (x, y, w, h) changes, written to `shown` (x, y, w, h);
 // its pixels on and then off follow at vornak_web_view_cursor_pixels.
-EMSCRIPTEN_KEEPALIVE void vornak_web_view_cursor(vornak::WebView* view, int x, int y, int w,
-                                                 int h, std::uint32_t rgba, int shown_width,
+EMSCRIPTEN_KEEPALIVE void vornak_web_view_cursor(vornak::WebView* view, int x, int y, int w, int h,
+                                                 std::uint32_t rgba, int shown_width,
                                                  int shown_height, int* shown) {
-  const vornak::sdl_picture::Rect r = view->cursor({x, y, w, h}, rgba, shown_width,
-                                                   shown_height);
+  const vornak::picture::Rect r = view->cursor({x, y, w, h}, rgba, shown_width, shown_height);
   shown[0] = r.x, shown[1] = r.y, shown[2] = r.w, shown[3] = r.h;
 }
 

@@ -21,18 +21,18 @@ std::vector<std::uint32_t> pattern() {
   return p;
 }
 
-// The whole view of `picture` at shown_width x shown_height.
-std::vector<std::uint32_t> view_of(const std::vector<std::uint32_t>& picture, int shown_width,
+// The whole view of `pixels` at shown_width x shown_height.
+std::vector<std::uint32_t> view_of(const std::vector<std::uint32_t>& pixels, int shown_width,
                                    int shown_height) {
   WebView view;
   std::uint32_t* source = view.source(kWidth, kHeight);
-  std::copy(picture.begin(), picture.end(), source);
+  std::copy(pixels.begin(), pixels.end(), source);
   view.draw({0, 0, kWidth, kHeight}, shown_width, shown_height);
   return {view.pixels(), view.pixels() + shown_width * shown_height};
 }
 
 std::vector<std::uint32_t> crop(const std::vector<std::uint32_t>& view, int shown_width,
-                                sdl_picture::Rect r) {
+                                picture::Rect r) {
   std::vector<std::uint32_t> out;
   for (int y = r.y; y < r.y + r.h; ++y) {
     out.insert(out.end(), view.begin() + y * shown_width + r.x,
@@ -44,7 +44,7 @@ std::vector<std::uint32_t> crop(const std::vector<std::uint32_t>& view, int show
 struct Case {
   const char* name;
   int shown_width, shown_height;
-  sdl_picture::Rect cursor;
+  picture::Rect cursor;
   bool drawn_first;  // the view already drawn at that size
 };
 
@@ -53,22 +53,22 @@ class WebViewCursor : public ::testing::TestWithParam<Case> {};
 TEST_P(WebViewCursor, OnAndOffAreTheViewWithAndWithoutTheCursor) {
   const Case c = GetParam();
   const std::uint32_t colour = 0xFF11EE22u;
-  const std::vector<std::uint32_t> picture = pattern();
-  std::vector<std::uint32_t> with_cursor = picture;
+  const std::vector<std::uint32_t> original = pattern();
+  std::vector<std::uint32_t> with_cursor = original;
   const int x0 = std::max(c.cursor.x, 0), y0 = std::max(c.cursor.y, 0);
   const int x1 = std::min(c.cursor.x + c.cursor.w, kWidth);
   const int y1 = std::min(c.cursor.y + c.cursor.h, kHeight);
   for (int y = y0; y < y1; ++y) {
     for (int x = x0; x < x1; ++x) with_cursor[y * kWidth + x] = colour;
   }
-  const auto off_view = view_of(picture, c.shown_width, c.shown_height);
+  const auto off_view = view_of(original, c.shown_width, c.shown_height);
   const auto on_view = view_of(with_cursor, c.shown_width, c.shown_height);
 
   WebView view;
   std::uint32_t* source = view.source(kWidth, kHeight);
-  std::copy(picture.begin(), picture.end(), source);
+  std::copy(original.begin(), original.end(), source);
   if (c.drawn_first) view.draw({0, 0, kWidth, kHeight}, c.shown_width, c.shown_height);
-  const sdl_picture::Rect r = view.cursor(c.cursor, colour, c.shown_width, c.shown_height);
+  const picture::Rect r = view.cursor(c.cursor, colour, c.shown_width, c.shown_height);
 
   ASSERT_GT(r.w, 0);
   ASSERT_GT(r.h, 0);
@@ -85,10 +85,10 @@ TEST_P(WebViewCursor, OnAndOffAreTheViewWithAndWithoutTheCursor) {
   }
   EXPECT_EQ(outside_on, outside_off);
   // The picture and its view are as they were.
-  EXPECT_EQ(std::vector<std::uint32_t>(source, source + kWidth * kHeight), picture);
-  EXPECT_EQ(std::vector<std::uint32_t>(view.pixels(),
-                                       view.pixels() + c.shown_width * c.shown_height),
-            off_view);
+  EXPECT_EQ(std::vector<std::uint32_t>(source, source + kWidth * kHeight), original);
+  EXPECT_EQ(
+      std::vector<std::uint32_t>(view.pixels(), view.pixels() + c.shown_width * c.shown_height),
+      off_view);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -103,7 +103,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(WebViewCursor, NothingOutsideThePicture) {
   WebView view;
   view.source(kWidth, kHeight);
-  const sdl_picture::Rect r = view.cursor({kWidth, 2, 3, 1}, 0xFFFFFFFFu, 32, 20);
+  const picture::Rect r = view.cursor({kWidth, 2, 3, 1}, 0xFFFFFFFFu, 32, 20);
   EXPECT_EQ(r.w * r.h, 0);
 }
 
