@@ -14,7 +14,8 @@
   single_ready_ms, single_first_picture_ms
                                       the same for the one file, opened as a file
   idle_cpu_percent, idle_seconds      all of the browser's processes, the page at the main
-                                      menu prompt, in per cent of one core (median of rounds)
+                                      menu prompt, in per cent of one core (median of rounds,
+                                      from 40 s after the browsers started)
                                       (the page's cursor is turned by a timer on a
                                       low-latency canvas; the program sleeps)
   blink_cpu_percent                   the same, over the same seconds, for a second browser
@@ -134,12 +135,14 @@ def cpu_seconds(chromium, renderers_only=False):
 
 
 IDLE_ROUNDS = 5
+SETTLED_SECONDS = 40
 
 
 def idle_beside_blink(site):
     """The page at the main menu prompt and, in a second browser at the same time, the bare
     blinking page: each browser's CPU over the same IDLE_SECONDS, in per cent of one core,
     IDLE_ROUNDS times; the medians, the seconds of a round, and the page's sound figures."""
+    launched = time.monotonic()
     server = browser.StaticServer(site)
     session = web_test.Session(server.url, '/tmp', 'bench')
     blink = browser.Chromium()
@@ -148,7 +151,10 @@ def idle_beside_blink(site):
         session.start()
         session.await_trace(1)
         sound = session.page.evaluate('window.vornakSpeakerStatistics()', wait=True)
-        time.sleep(3)  # the speaker has gone to sleep
+        # The speaker has gone to sleep, and both browsers are past the work of their first
+        # half minute (profile, caches, the script engine's own), as at any prompt a user
+        # sits at for longer.
+        time.sleep(max(3.0, SETTLED_SECONDS - (time.monotonic() - launched)))
         idle, bare, walls, tab, bare_tab = [], [], [], [], []
         for _ in range(IDLE_ROUNDS):
             page_before, blink_before = cpu_seconds(session.chromium), cpu_seconds(blink)
