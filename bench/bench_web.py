@@ -13,7 +13,8 @@
   key_to_picture_ms                   the start key to that picture (median)
   single_ready_ms, single_first_picture_ms
                                       the same for the one file, opened as a file
-  idle_cpu_percent, idle_seconds      all of the browser's processes, the page at the main
+  idle_cpu_percent, idle_seconds      all of the browser's processes (every thread's run
+                                      time as the scheduler counts it), the page at the main
                                       menu prompt, in per cent of one core (median of rounds,
                                       from 40 s after the browsers started)
                                       (the page's cursor is turned by a timer on a
@@ -54,9 +55,20 @@ def gzip_size(path):
 
 
 def process_cpu_seconds(pid):
-    with open('/proc/%d/stat' % pid) as f:
-        fields = f.read().rsplit(')', 1)[1].split()
-    return (int(fields[11]) + int(fields[12])) / os.sysconf('SC_CLK_TCK')
+    """The time every thread of the process has run, to the nanosecond (the scheduler's
+    own count; utime and stime only count whole clock ticks of 10 ms)."""
+    total = 0
+    try:
+        threads = os.listdir('/proc/%d/task' % pid)
+    except OSError:
+        return 0.0
+    for tid in threads:
+        try:
+            with open('/proc/%d/task/%s/schedstat' % (pid, tid)) as f:
+                total += int(f.read().split()[0])
+        except (OSError, IndexError, ValueError):
+            pass  # the thread has just ended
+    return total / 1e9
 
 
 def browser_processes(root_pid):
