@@ -35,7 +35,7 @@ struct FileRefused : std::runtime_error {
 };
 
 // The files the session options name, checked before any window opens. The script to play
-// is read here, once, and handed to the window as text.
+// is read and parsed here, once, and handed to the window as its packed lines.
 void check_session_files(SdlHostOptions& options) {
   std::optional<FileIdentity> played;
   if (options.play) {
@@ -50,12 +50,12 @@ void check_session_files(SdlHostOptions& options) {
       throw FileRefused("the key script " + name + " " + error.what());
     }
     try {
-      parse_key_script(script.text);
+      options.played_keys = parse_key_script(script.text);
     } catch (const ScriptError& error) {
       throw UsageError("the key script " + name + ", " + error.what());
     }
+    options.played_clock = script_clock(script.text);
     played = script.identity;
-    options.played_script = std::move(script.text);
   }
   if (options.record) {
     const std::string name = "'" + options.record->string() + "'";

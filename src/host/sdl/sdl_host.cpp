@@ -31,7 +31,9 @@ int milliseconds_until(Cycles span) {
 
 SdlHost::SdlHost(SdlHostOptions options)
     : options_(std::move(options)),
-      session_(options_.record, options_.played_script),
+      // The played script's lines go to the session: nothing else needs them.
+      session_(options_.record, std::exchange(options_.played_keys, std::nullopt),
+               options_.played_clock),
       speaker_(options_.volume, options_.mute) {
   if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
     trace_.reset(std::fopen(path, "wb"));
