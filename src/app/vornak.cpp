@@ -116,5 +116,5 @@ int main(int argc, char** argv) {
   }
   const int status = run_program(*host, TitleScreen);
   // The program's own end, but what the user asked to keep is not all there.
-  return host->recording_failed() ? kRecordingLost : status;
+  return host->close_records() ? status : kRecordingLost;
 }
