@@ -11,6 +11,7 @@
 #include "app/settings_store.h"
 #include "app/version.h"
 #include "host/common/key_script.h"
+#include "host/common/record_targets.h"
 #include "host/common/script_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/system/arguments.h"
@@ -57,10 +58,21 @@ void check_session_files(SdlHostOptions& options) {
     options.played_clock = script_clock(script.text);
     played = script.identity;
   }
+  const auto trace = SdlHost::trace_path(std::getenv("VORNAK_TRACE"));
+  if (trace && played && is_same_file(*trace, *played)) {
+    throw FileRefused("the trace '" + trace->string() + "' would write over the key script played");
+  }
   if (options.record) {
     const std::string name = "'" + options.record->string() + "'";
     if (played && is_same_file(*options.record, *played)) {
       throw FileRefused("the recording " + name + " would write over the key script played");
+    }
+    // The recording and the trace in one file would leave neither whole.
+    if (trace) {
+      RecordTargets targets;
+      targets.add("the recording " + name, *options.record);
+      targets.add("the trace '" + trace->string() + "'", *trace);
+      if (const auto clash = targets.clash()) throw FileRefused(*clash);
     }
     // Opened for appending, so a file that is there is not emptied before the window opens;
     // one made only to try is taken away again.

@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/replay_command_line.h"
@@ -16,6 +17,7 @@
 #include "host/common/key_script.h"
 #include "host/common/png_writer.h"
 #include "host/common/record_file.h"
+#include "host/common/record_targets.h"
 #include "host/common/script_file.h"
 #include "host/common/session_log.h"
 #include "host/sim/sim_host.h"
@@ -85,6 +87,27 @@ void refuse_writing_over(const Options& options, const FileIdentity& script) {
   }
 }
 
+// No two records may write one file, under any names: neither would be whole. The shots
+// already in their folder are compared as they are, in the order of their names.
+void refuse_sharing(const Options& options) {
+  RecordTargets targets;
+  if (options.transcript)
+    targets.add("the transcript " + options.transcript->string(), *options.transcript);
+  if (options.sound_log)
+    targets.add("the sound log " + options.sound_log->string(), *options.sound_log);
+  if (options.shots) {
+    std::vector<std::filesystem::path> shots;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(*options.shots, error), end;
+         !error && entry != end; entry.increment(error)) {
+      if (is_shot_name(entry->path().filename().string())) shots.push_back(entry->path());
+    }
+    std::sort(shots.begin(), shots.end());
+    for (const auto& shot : shots) targets.add_existing("the shot " + shot.string(), shot);
+  }
+  if (const auto clash = targets.clash()) throw FileRefused(*clash);
+}
+
 // The records a replay writes, each line as it is made, so that memory stays flat however
 // long the session. A record that cannot be written is told once, when it fails; the others
 // are still written, and the exit status tells of it at the end.
@@ -144,7 +167,16 @@ int replay(const Options& options) {
     }
     refuse_writing_over(options, keys.identity);
   }
+  // The folder first, so that a record named as one of its shots is seen to be one.
+  std::error_code no_folder;
+  const bool had_folder = options.shots && std::filesystem::exists(*options.shots, no_folder);
   if (options.shots) std::filesystem::create_directories(*options.shots);
+  try {
+    refuse_sharing(options);
+  } catch (const FileRefused&) {
+    if (options.shots && !had_folder) std::filesystem::remove(*options.shots, no_folder);
+    throw;
+  }
 
   // Shots go straight to their files; none are kept, however long the session. After one
   // that cannot be written no more are tried: the folder would have a gap.
