@@ -79,7 +79,11 @@ void check_session_files(SdlHostOptions& options) {
     std::error_code error;
     const bool there = std::filesystem::exists(*options.record, error);
     const bool writable = std::ofstream(*options.record, std::ios::binary | std::ios::app).good();
-    if (!there) std::filesystem::remove(*options.record, error);
+    if (!there) {
+      // Through a link to nothing, the file made is the link's target: the link stays.
+      const std::filesystem::path made = std::filesystem::canonical(*options.record, error);
+      if (!error) std::filesystem::remove(made, error);
+    }
     if (!writable) throw UsageError("cannot write the recording " + name);
   }
 }

@@ -394,6 +394,18 @@ TEST(SessionFiles, TwoRecordsInOneFileAreRefusedWithOneLineBeforeAnythingRuns) {
   }
 }
 
+// vornak tries the recording's file before the window opens; through a link to nothing it
+// takes away the file it made, not the user's link.
+TEST(SessionFiles, TheRecordingTriedThroughALinkToNothingLeavesTheLinkAsItWas) {
+  const TempDir dir;
+  std::filesystem::create_symlink("r.keys", dir / "soft.keys");
+  const BoundedResult run =
+      test::run_bounded({VORNAK_BINARY, "--record", "soft.keys"}, dir.path(), headless(dir));
+  EXPECT_EQ(run.status, 1) << describe(run);  // as far as the display
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.keys")) << "the link was taken away";
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.keys")) << "the file made to try was left";
+}
+
 // --- A record that cannot be written ---------------------------------------------------
 
 TEST(SessionFiles, AReplayRecordThatCannotBeWrittenIsToldOnceAndTheOthersAreWritten) {
