@@ -11,6 +11,7 @@
 #include "app/settings_store.h"
 #include "app/version.h"
 #include "host/common/key_script.h"
+#include "host/common/record_targets.h"
 #include "host/common/script_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/system/arguments.h"
@@ -35,7 +36,7 @@ struct FileRefused : std::runtime_error {
 };
 
 // The files the session options name, checked before any window opens. The script to play
-// is read here, once, and handed to the window as text.
+// is read and parsed here, once, and handed to the window as its packed lines.
 void check_session_files(SdlHostOptions& options) {
   std::optional<FileIdentity> played;
   if (options.play) {
@@ -50,24 +51,39 @@ void check_session_files(SdlHostOptions& options) {
       throw FileRefused("the key script " + name + " " + error.what());
     }
     try {
-      parse_key_script(script.text);
+      options.played_keys = parse_key_script(script.text);
     } catch (const ScriptError& error) {
       throw UsageError("the key script " + name + ", " + error.what());
     }
+    options.played_clock = script_clock(script.text);
     played = script.identity;
-    options.played_script = std::move(script.text);
+  }
+  const auto trace = SdlHost::trace_path(std::getenv("VORNAK_TRACE"));
+  if (trace && played && is_same_file(*trace, *played)) {
+    throw FileRefused("the trace '" + trace->string() + "' would write over the key script played");
   }
   if (options.record) {
     const std::string name = "'" + options.record->string() + "'";
     if (played && is_same_file(*options.record, *played)) {
       throw FileRefused("the recording " + name + " would write over the key script played");
     }
+    // The recording and the trace in one file would leave neither whole.
+    if (trace) {
+      RecordTargets targets;
+      targets.add("the recording " + name, *options.record);
+      targets.add("the trace '" + trace->string() + "'", *trace);
+      if (const auto clash = targets.clash()) throw FileRefused(*clash);
+    }
     // Opened for appending, so a file that is there is not emptied before the window opens;
     // one made only to try is taken away again.
     std::error_code error;
     const bool there = std::filesystem::exists(*options.record, error);
     const bool writable = std::ofstream(*options.record, std::ios::binary | std::ios::app).good();
-    if (!there) std::filesystem::remove(*options.record, error);
+    if (!there) {
+      // Through a link to nothing, the file made is the link's target: the link stays.
+      const std::filesystem::path made = std::filesystem::canonical(*options.record, error);
+      if (!error) std::filesystem::remove(made, error);
+    }
     if (!writable) throw UsageError("cannot write the recording " + name);
   }
 }
@@ -116,5 +132,5 @@ int main(int argc, char** argv) {
   }
   const int status = run_program(*host, TitleScreen);
   // The program's own end, but what the user asked to keep is not all there.
-  return host->recording_failed() ? kRecordingLost : status;
+  return host->close_records() ? status : kRecordingLost;
 }

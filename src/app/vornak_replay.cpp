@@ -9,13 +9,15 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "app/replay_command_line.h"
 #include "app/version.h"
-#include "host/common/checked_file.h"
 #include "host/common/key_script.h"
 #include "host/common/png_writer.h"
+#include "host/common/record_file.h"
+#include "host/common/record_targets.h"
 #include "host/common/script_file.h"
 #include "host/common/session_log.h"
 #include "host/sim/sim_host.h"
@@ -85,27 +87,69 @@ void refuse_writing_over(const Options& options, const FileIdentity& script) {
   }
 }
 
-// The records a replay writes. A record that cannot be written is told once, when it
-// fails; the others are still written, and the exit status tells of it at the end.
+// No two records may write one file, under any names: neither would be whole. The shots
+// already in their folder are compared as they are, in the order of their names.
+void refuse_sharing(const Options& options) {
+  RecordTargets targets;
+  if (options.transcript)
+    targets.add("the transcript " + options.transcript->string(), *options.transcript);
+  if (options.sound_log)
+    targets.add("the sound log " + options.sound_log->string(), *options.sound_log);
+  if (options.shots) {
+    std::vector<std::filesystem::path> shots;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(*options.shots, error), end;
+         !error && entry != end; entry.increment(error)) {
+      if (is_shot_name(entry->path().filename().string())) shots.push_back(entry->path());
+    }
+    std::sort(shots.begin(), shots.end());
+    for (const auto& shot : shots) targets.add_existing("the shot " + shot.string(), shot);
+  }
+  if (const auto clash = targets.clash()) throw FileRefused(*clash);
+}
+
+// The records a replay writes, each line as it is made, so that memory stays flat however
+// long the session. A record that cannot be written is told once, when it fails; the others
+// are still written, and the exit status tells of it at the end.
 class Records {
  public:
-  bool failed() const { return failed_; }
+  explicit Records(const Options& options) {
+    if (options.transcript) {
+      transcript_.emplace(*options.transcript, kProgram,
+                          "the transcript " + options.transcript->string());
+    }
+    if (options.sound_log) {
+      sound_log_.emplace(*options.sound_log, kProgram,
+                         "the sound log " + options.sound_log->string());
+    }
+  }
+  // Hands the transcript and the sound log their lines as the host makes them.
+  void stream(SimHostOptions& host) {
+    if (transcript_) {
+      host.transcript_out = [this](std::string_view line) { transcript_->write_line(line, false); };
+    }
+    if (sound_log_) {
+      host.sound_log_out = [this](std::string_view line) { sound_log_->write_line(line, false); };
+    }
+  }
   void fail(const std::string& line) {
-    std::cerr << "vornak-replay: " << line << '\n';
+    std::cerr << kProgram << ": " << line << '\n';
     failed_ = true;
   }
-  void write_lines(const std::filesystem::path& path, const char* what,
-                   const std::vector<std::string>& lines,
-                   std::optional<std::string> last = std::nullopt) {
-    CheckedFile file(path);
-    for (const auto& line : lines) file.write_line(line, false);
-    if (last) file.write_line(*last, false);
-    if (!file.close()) {
-      fail("cannot write " + std::string(what) + " " + path.string() + ": " + file.failure());
+  // The transcript's last line, the status; true when every record was written whole.
+  bool finish(int status) {
+    if (transcript_) {
+      transcript_->write_line(session_log::end_line(status), false);
+      if (!transcript_->close()) failed_ = true;
     }
+    if (sound_log_ && !sound_log_->close()) failed_ = true;
+    return !failed_;
   }
 
  private:
+  static constexpr const char* kProgram = "vornak-replay";
+  std::optional<RecordFile> transcript_;
+  std::optional<RecordFile> sound_log_;
   bool failed_ = false;
 };
 
@@ -123,11 +167,20 @@ int replay(const Options& options) {
     }
     refuse_writing_over(options, keys.identity);
   }
+  // The folder first, so that a record named as one of its shots is seen to be one.
+  std::error_code no_folder;
+  const bool had_folder = options.shots && std::filesystem::exists(*options.shots, no_folder);
   if (options.shots) std::filesystem::create_directories(*options.shots);
+  try {
+    refuse_sharing(options);
+  } catch (const FileRefused&) {
+    if (options.shots && !had_folder) std::filesystem::remove(*options.shots, no_folder);
+    throw;
+  }
 
   // Shots go straight to their files; none are kept, however long the session. After one
   // that cannot be written no more are tried: the folder would have a gap.
-  Records records;
+  Records records(options);
   bool shots_failed = false;
   const auto write_shot = [&](const std::filesystem::path& path, const Shot& shot) {
     if (shots_failed) return;
@@ -141,6 +194,8 @@ int replay(const Options& options) {
   SimHostOptions host_options;
   host_options.clock = clock;
   host_options.keep_shots = false;
+  host_options.keep_logs = false;
+  records.stream(host_options);
   SimHost host(std::move(script), std::move(host_options));
   if (options.shots) {
     host.set_shot_observer([&, dir = *options.shots](const Shot& shot, std::size_t number) {
@@ -158,12 +213,7 @@ int replay(const Options& options) {
   if (options.shots && host.final_shot()) {
     write_shot(*options.shots / "final.png", *host.final_shot());
   }
-  if (options.transcript) {
-    records.write_lines(*options.transcript, "the transcript", host.transcript(),
-                        session_log::end_line(status));
-  }
-  if (options.sound_log) records.write_lines(*options.sound_log, "the sound log", host.sound_log());
-  return records.failed() ? kCannotRecord : status;
+  return records.finish(status) ? status : kCannotRecord;
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -270,6 +271,140 @@ INSTANTIATE_TEST_SUITE_P(Names, RecordOverScript,
                            return std::string(std::get<0>(info.param).name) +
                                   std::get<1>(info.param).name;
                          });
+
+// --- Two records in one file -----------------------------------------------------------
+
+// Every name under `dir`, links as names, sorted.
+std::vector<std::string> names_in(const std::filesystem::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    names.push_back(entry.path().lexically_relative(dir).string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Records that would write one file under whatever names are refused before anything runs,
+// and nothing is left of the try; a device takes any number of them.
+TEST(SessionFiles, TwoRecordsInOneFileAreRefusedWithOneLineBeforeAnythingRuns) {
+  struct Case {
+    const char* name;
+    std::function<void(const TempDir& dir)> make;  // files there before the run
+    std::vector<std::string> argv;
+    std::string trace;    // vornak's VORNAK_TRACE
+    std::string message;  // empty: not refused
+  };
+  const auto link = [](const char* target, const char* name) {
+    return [=](const TempDir& dir) { std::filesystem::create_symlink(target, dir / name); };
+  };
+  const auto nothing = [](const TempDir&) {};
+  const std::vector<Case> cases = {
+      {"the same name",
+       nothing,
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "r.txt", "--sound-log", "r.txt"},
+       "",
+       "vornak-replay: the transcript r.txt and the sound log r.txt name the same file\n"},
+      {"another spelling",
+       nothing,
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "r.txt", "--sound-log",
+        "./sub/../r.txt"},
+       "",
+       "vornak-replay: the transcript r.txt and the sound log ./sub/../r.txt name the same "
+       "file\n"},
+      {"a hard link",
+       [](const TempDir& dir) {
+         dir.write_file("r.txt", "kept\n");
+         std::filesystem::create_hard_link(dir / "r.txt", dir / "hard.txt");
+       },
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "r.txt", "--sound-log", "hard.txt"},
+       "",
+       "vornak-replay: the transcript r.txt and the sound log hard.txt name the same file\n"},
+      {"a link to nothing yet",
+       link("r.txt", "soft.txt"),
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "soft.txt", "--sound-log", "r.txt"},
+       "",
+       "vornak-replay: the transcript soft.txt and the sound log r.txt name the same file\n"},
+      {"a record named as a shot",
+       nothing,
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--shots", "shots", "--transcript", "shots/0001.png"},
+       "",
+       "vornak-replay: the transcript shots/0001.png and the shot shots/0001.png name the same "
+       "file\n"},
+      {"a shot linked to a record",
+       [](const TempDir& dir) {
+         std::filesystem::create_directory(dir / "shots");
+         std::filesystem::create_symlink("../s.txt", dir / "shots/final.png");
+       },
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--shots", "shots", "--sound-log", "s.txt"},
+       "",
+       "vornak-replay: the sound log s.txt and the shot shots/final.png name the same file\n"},
+      {"two shots in one file",
+       [](const TempDir& dir) {
+         std::filesystem::create_directory(dir / "shots");
+         dir.write_file("shots/0002.png", "kept\n");
+         std::filesystem::create_hard_link(dir / "shots/0002.png", dir / "shots/0001.png");
+       },
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--shots", "shots"},
+       "",
+       "vornak-replay: the shot shots/0001.png and the shot shots/0002.png name the same file\n"},
+      {"the recording and the trace",
+       link("r.keys", "soft.keys"),
+       {VORNAK_BINARY, "--record", "r.keys", "--play", "keys.txt"},
+       "soft.keys",
+       "vornak: the recording 'r.keys' and the trace 'soft.keys' name the same file\n"},
+      {"the trace and the script played",
+       nothing,
+       {VORNAK_BINARY, "--play", "keys.txt"},
+       "./keys.txt",
+       "vornak: the trace './keys.txt' would write over the key script played\n"},
+      // What is no regular file is not compared: records thrown away are not refused.
+      {"a device",
+       nothing,
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "/dev/null", "--sound-log",
+        "/dev/null"},
+       "",
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    std::filesystem::create_directory(dir / "sub");
+    const std::string script = "A\nD\n\n";  // to the end: the program's own status, 0
+    dir.write_file("keys.txt", script);
+    c.make(dir);
+    const auto before = names_in(dir.path());
+    Bounds bounds = headless(dir);
+    if (!c.trace.empty()) bounds.env.push_back("VORNAK_TRACE=" + c.trace);
+    const BoundedResult run = test::run_bounded(c.argv, dir.path(), bounds);
+    if (c.message.empty()) {
+      EXPECT_EQ(run.status, 0) << describe(run);
+      continue;
+    }
+    EXPECT_EQ(run.status, 2) << describe(run);
+    EXPECT_EQ(run.err, c.message);
+    EXPECT_EQ(names_in(dir.path()), before) << "files were made or taken away";
+    EXPECT_EQ(test::read_file(dir / "keys.txt"), script);
+    if (std::filesystem::exists(dir / "hard.txt")) {
+      EXPECT_TRUE(test::read_file(dir / "hard.txt") == "kept\n") << "hard.txt was written over";
+    }
+    if (std::filesystem::exists(dir / "shots/0002.png")) {
+      EXPECT_TRUE(test::read_file(dir / "shots/0002.png") == "kept\n")
+          << "0002.png was written over";
+    }
+  }
+}
+
+// vornak tries the recording's file before the window opens; through a link to nothing it
+// takes away the file it made, not the user's link.
+TEST(SessionFiles, TheRecordingTriedThroughALinkToNothingLeavesTheLinkAsItWas) {
+  const TempDir dir;
+  std::filesystem::create_symlink("r.keys", dir / "soft.keys");
+  const BoundedResult run =
+      test::run_bounded({VORNAK_BINARY, "--record", "soft.keys"}, dir.path(), headless(dir));
+  EXPECT_EQ(run.status, 1) << describe(run);  // as far as the display
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "soft.keys")) << "the link was taken away";
+  EXPECT_FALSE(std::filesystem::exists(dir / "r.keys")) << "the file made to try was left";
+}
 
 // --- A record that cannot be written ---------------------------------------------------
 

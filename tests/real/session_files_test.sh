@@ -6,7 +6,9 @@
 #   can mount one), say once on stderr that the recording cannot be written and why; the
 #   program goes on (the played "x" reaches the main menu and ends it) and its status is 1;
 # - --record FILE --play FILE is refused with one line and status 2, and FILE stays as it
-#   was.
+#   was;
+# - a VORNAK_TRACE onto /dev/full, or where no file can be made, is told once on stderr with
+#   its cause; the program goes on (its recording has the played "x") and its status is 1.
 # The refusals of files that cannot be played are tested without a window
 # (tests/app/session_files_test.cpp): they come before any.
 #
@@ -71,6 +73,14 @@ else
   full_disk=
 fi
 
+# A trace that cannot be written: run by hand, since run() gives each its own trace.
+for trace in /dev/full missing/trace.txt; do
+  name=trace-${trace//\//-}
+  VORNAK_TRACE=$trace timeout -k 5 "$limit" "$vornak" --record "$work/$name.keys" --play keys.txt \
+    > "$work/$name.out" 2> "$work/$name.err" &
+  pids[$name]=$!
+done
+
 echo "--- the same file to record and to play"
 status=0
 timeout "$limit" "$vornak" --record ./keys.txt --play keys.txt > same.out 2> same.err || status=$?
@@ -94,6 +104,20 @@ reached_menu devfull
 [[ "$(said devfull.err)" == "vornak: cannot write the recording '/dev/full': No space left on device" ]] ||
   fail "--record /dev/full said: $(said devfull.err)"
 echo "ok: one line, the program went on to its exit, status 1"
+
+echo "--- a trace that cannot be written"
+for trace in /dev/full missing/trace.txt; do
+  name=trace-${trace//\//-}
+  finish "$name"
+  grep -qx x "$work/$name.keys" 2> /dev/null ||
+    fail "VORNAK_TRACE=$trace: the played x never reached the main menu: $(said "$work/$name.err")"
+  [[ $status -eq 1 ]] || fail "VORNAK_TRACE=$trace: status $status, $(said "$work/$name.err")"
+  cause="No space left on device"
+  [[ $trace == /dev/full ]] || cause="No such file or directory"
+  [[ "$(said "$work/$name.err")" == "vornak: cannot write the trace '$trace': $cause" ]] ||
+    fail "VORNAK_TRACE=$trace said: $(said "$work/$name.err")"
+  echo "ok: VORNAK_TRACE=$trace: one line, the program went on to its exit, status 1"
+done
 
 echo "--- a recording onto a full disk"
 if [[ -n "$full_disk" ]]; then

@@ -6,7 +6,10 @@
 #   its own on stderr, and the program goes on to the main menu's prompt, whose text is
 #   the replay's pixel for pixel (the program's trace says when the prompt is up);
 # - at the prompt it burns next to no CPU (printed; bench/ measures it);
-# - closing the window with the close button of its frame ends it with status 0.
+# - closing the window with the close button of its frame ends it with status 0;
+# - a VORNAK_TRACE onto a full device (Z:\dev\full) or into a folder that is not there is
+#   told once on stderr with its cause; the program goes on to its exit (the played "x" at
+#   the main menu, in its recording) and ends with status 1.
 #
 #   bash window_test.sh <build-windows> <wine prefix> <vornak-replay>
 set -euo pipefail
@@ -33,6 +36,22 @@ version=$(sed -n 's/^project(vornak VERSION \([0-9.]*\).*/\1/p' "$here/../../CMa
 [[ $("$wine" "$vornak_exe" --version | tr -d '\r') == "vornak $version" ]] ||
   fail "--version does not say vornak $version"
 echo "ok: --version says vornak $version"
+
+echo "--- a trace that cannot be written"
+printf 'x\n' > exit.keys
+for trace in 'Z:\dev\full' 'missing\trace.txt'; do
+  status=0
+  VORNAK_TRACE=$trace timeout -k 5 120 "$wine" "$vornak_exe" --record exit.rec --play exit.keys \
+    > out.txt 2> err.txt || status=$?
+  mapfile -t lines < <(own_lines err.txt | grep -v '^vornak: no usable sound device')
+  cause="No space left on device"
+  [[ $trace == Z:* ]] || cause="No such file or directory"
+  [[ ${#lines[@]} -eq 1 && "${lines[0]}" == "vornak: cannot write the trace '$trace': $cause" ]] ||
+    fail "VORNAK_TRACE=$trace: stderr is: ${lines[*]}"
+  tr -d '\r' < exit.rec | grep -qx x || fail "VORNAK_TRACE=$trace: the played x never reached the menu"
+  [[ $status -eq 1 ]] || fail "VORNAK_TRACE=$trace: status $status, not 1"
+  echo "ok: VORNAK_TRACE=$trace: ${lines[0]}, status 1"
+done
 
 echo "--- no sound device, to the main menu"
 printf 'q\n' > keys.txt

@@ -120,4 +120,10 @@ bool is_same_file(const std::filesystem::path& path, const FileIdentity& identit
   return FileIdentity{status.st_dev, status.st_ino} == identity;
 }
 
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode)) return std::nullopt;
+  return FileIdentity{status.st_dev, status.st_ino};
+}
+
 }  // namespace vornak

@@ -14,6 +14,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -59,5 +60,9 @@ ScriptFile read_script_file(const std::filesystem::path& path,
 // Whether writing `path` would write over the file `identity` names: the same file, through
 // a link or another name. A path that does not exist is no file yet.
 bool is_same_file(const std::filesystem::path& path, const FileIdentity& identity);
+
+// The file `path` names, through any links, when it is a regular file (on Windows, a file on
+// disk); nothing for a path with no file, a directory, a device, a fifo or a socket.
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path);
 
 }  // namespace vornak

@@ -31,10 +31,12 @@ int milliseconds_until(Cycles span) {
 
 SdlHost::SdlHost(SdlHostOptions options)
     : options_(std::move(options)),
-      session_(options_.record, options_.played_script),
+      // The played script's lines go to the session: nothing else needs them.
+      session_(options_.record, std::exchange(options_.played_keys, std::nullopt),
+               options_.played_clock),
       speaker_(options_.volume, options_.mute) {
-  if (const char* path = std::getenv("VORNAK_TRACE"); path != nullptr && *path != '\0') {
-    trace_.reset(std::fopen(path, "wb"));
+  if (const auto path = trace_path(std::getenv("VORNAK_TRACE"))) {
+    trace_.emplace(*path, "vornak", "the trace '" + path->string() + "'");
   }
   wake_event_ = SDL_RegisterEvents(1);
   watchdog_.on_signal([this] {
@@ -194,7 +196,7 @@ bool SdlHost::handle_queued(const SDL_Event* first) {
   while (SDL_PollEvent(&event)) woke = handle(event) || woke;
   keys_.end_of_batch();
   session_.play_due(now(), keys_);
-  if (session_.recording_failed()) watchdog_.set_status(kRecordingLost);
+  if (records_failed()) watchdog_.set_status(kRecordingLost);
   for (int n = keys_.take_bells(); n > 0; --n) bell();
   if (resized_ && screen_) {
     resized_ = false;
@@ -285,10 +287,8 @@ void SdlHost::input_wait_begins(const InputWait& wait, const Frame&) {
   session_.input_wait_begins(wait, now(), keys_);
   if (voice_) voice_->say(spoken_.at_input_wait(wait));
   if (!trace_) return;
-  std::string line = session_log::wait_line(session_log::tick_at(now()), wait);
-  line += '\n';
-  std::fwrite(line.data(), 1, line.size(), trace_.get());
-  std::fflush(trace_.get());
+  trace_->write_line(session_log::wait_line(session_log::tick_at(now()), wait), true);
+  if (trace_->failed()) watchdog_.set_status(kRecordingLost);
 }
 
 void SdlHost::bell() {
@@ -338,9 +338,21 @@ CommandResult SdlHost::run_command(std::string_view line) {
   return result;
 }
 
-void SdlHost::restore_startup_display(const Frame& last) {
+std::optional<std::filesystem::path> SdlHost::trace_path(const char* environment_value) {
+  if (environment_value == nullptr || *environment_value == '\0') return std::nullopt;
+  return std::filesystem::path(environment_value);
+}
+
+bool SdlHost::close_records() {
   session_.finish();
-  if (session_.recording_failed()) watchdog_.set_status(kRecordingLost);
+  if (trace_) trace_->close();
+  if (!records_failed()) return true;
+  watchdog_.set_status(kRecordingLost);
+  return false;
+}
+
+void SdlHost::restore_startup_display(const Frame& last) {
+  close_records();
   if (screen_) screen_->show(options_.calm ? calm_frame(last) : last, false);
   speaker_.stop();
   screen_.reset();

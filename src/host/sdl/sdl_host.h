@@ -3,13 +3,14 @@
 
 #include <atomic>
 #include <cstdint>
-#include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
 #include "host/common/attentive_files.h"
 #include "host/common/busy_present.h"
 #include "host/common/cursor_blink.h"
+#include "host/common/record_file.h"
 #include "host/common/spoken_text.h"
 #include "host/sdl/desktop.h"
 #include "host/sdl/sdl_clock.h"
@@ -48,12 +49,20 @@ class SdlHost final : public Host {
   FileService& files() override { return attentive_files_; }
   void restore_startup_display(const Frame& last) override;
 
-  // Whether the --record file could not be written (said on stderr when it happened).
-  bool recording_failed() const { return session_.recording_failed(); }
-  // The program's status when the recording was not written whole.
+  // The trace a VORNAK_TRACE in `environment_value` names, if any, as the host takes it.
+  static std::optional<std::filesystem::path> trace_path(const char* environment_value);
+
+  // Ends the --record file and the trace; false when either could not be written whole
+  // (said on stderr when it happened).
+  bool close_records();
+  // The program's status when a record was not written whole.
   static constexpr int kRecordingLost = 1;
 
  private:
+  bool records_failed() const {
+    return session_.recording_failed() || (trace_ && trace_->failed());
+  }
+
   // SDL_Quit once everything else is gone.
   struct SdlLibrary {
     SdlLibrary() = default;
@@ -124,10 +133,7 @@ class SdlHost final : public Host {
 
   // VORNAK_TRACE names a file that gets one line per wait for typed input, in the
   // replay's transcript form, so real timing can be set against the ideal.
-  struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-  };
-  std::unique_ptr<std::FILE, FileCloser> trace_;
+  std::optional<RecordFile> trace_;
 
   std::optional<SdlScreen> screen_;
   SdlSpeaker speaker_;  // last: stops before anything it calls back into goes away

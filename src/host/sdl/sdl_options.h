@@ -7,6 +7,7 @@
 #include <optional>
 #include <string>
 
+#include "host/common/key_script.h"
 #include "host/common/picture/scaling.h"
 
 namespace vornak {
@@ -21,9 +22,11 @@ struct SdlHostOptions {
 
   std::optional<std::filesystem::path> record;  // write the session as a key script
   std::optional<std::filesystem::path> play;    // type a key script with its timing
-  std::optional<std::string> played_script;     // its text, read once before the window opens
-  bool speak = false;                           // speak prompts and text through speech-dispatcher
-  bool calm = false;                            // soften the picture's flashing background changes
+  // Its lines, read and parsed once before the window opens, and its "# clock" line's time.
+  std::optional<KeyScript> played_keys;
+  std::optional<TimeOfDay> played_clock;
+  bool speak = false;  // speak prompts and text through speech-dispatcher
+  bool calm = false;   // soften the picture's flashing background changes
 
   // Told when the user changes something the settings keep (full screen, the window's
   // size), with the options as they now are.

@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 
 #include "host/common/time_of_day.h"
 #include "host/sdl/sdl_clock.h"
@@ -10,15 +11,9 @@
 namespace vornak {
 
 SdlSession::SdlSession(const std::optional<std::filesystem::path>& record,
-                       const std::optional<std::string>& played_script) {
-  if (played_script) {
-    try {
-      feed_ = ScriptFeed(parse_key_script(*played_script));
-      played_clock_ = script_clock(*played_script);
-    } catch (const ScriptError& error) {
-      throw SdlUnavailable(std::string("the key script, ") + error.what());
-    }
-  }
+                       std::optional<KeyScript> played_keys, std::optional<TimeOfDay> played_clock)
+    : played_clock_(played_clock) {
+  if (played_keys) feed_ = ScriptFeed(std::move(*played_keys));
   if (record) {
     record_file_.emplace(*record);
     if (record_file_->failed()) {

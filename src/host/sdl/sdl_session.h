@@ -16,10 +16,10 @@ namespace vornak {
 
 class SdlSession {
  public:
-  // Takes the script to play (its text, read once before) and opens the file to record;
-  // throws SdlUnavailable with a one-line reason when either cannot be used.
+  // Takes the script to play (its lines, parsed once before, and its clock) and opens the
+  // file to record; throws SdlUnavailable with a one-line reason when that cannot be used.
   SdlSession(const std::optional<std::filesystem::path>& record,
-             const std::optional<std::string>& played_script);
+             std::optional<KeyScript> played_keys, std::optional<TimeOfDay> played_clock);
   ~SdlSession() { finish(); }
   SdlSession(const SdlSession&) = delete;
   SdlSession& operator=(const SdlSession&) = delete;

@@ -90,10 +90,12 @@ void SimHost::input_wait_begins(const InputWait& wait, const Frame& frame) {
     if (shot_observer_) shot_observer_(shot, shot_count_);
     if (options_.keep_shots) shots_.push_back(std::move(shot));
   }
-  if (options_.keep_logs) {
-    transcript_.push_back(session_log::wait_line(session_log::tick_at(now_), wait));
-    printed_.emplace_back(wait.printed);
+  if (options_.keep_logs || options_.transcript_out) {
+    std::string line = session_log::wait_line(session_log::tick_at(now_), wait);
+    if (options_.transcript_out) options_.transcript_out(line);
+    if (options_.keep_logs) transcript_.push_back(std::move(line));
   }
+  if (options_.keep_logs) printed_.emplace_back(wait.printed);
   if (input_wait_observer_) input_wait_observer_(wait, frame);
   if (feed_.next_untimed()) deliver_next_line();
 }
@@ -109,8 +111,10 @@ void SimHost::detach_sound(SoundTickSink& sink) {
 }
 
 void SimHost::entry_started(const SoundEntry& entry) {
-  if (!options_.keep_logs) return;
-  sound_log_.emplace_back(session_log::SoundLine(session_log::tick_at(now_), entry).text());
+  if (!options_.keep_logs && !options_.sound_log_out) return;
+  const session_log::SoundLine line(session_log::tick_at(now_), entry);
+  if (options_.sound_log_out) options_.sound_log_out(line.text());
+  if (options_.keep_logs) sound_log_.emplace_back(line.text());
 }
 
 CommandResult SimHost::run_command(std::string_view line) {

@@ -27,9 +27,14 @@ struct SimHostOptions {
   // Keep every shot in shots(); a long session that only hands them to the shot observer
   // turns this off so its memory stays flat.
   bool keep_shots = true;
-  // Keep the transcript and the sound log; a soak run that only watches the program turns
-  // this off so that nothing the host holds grows with the length of the session.
+  // Keep the transcript, the sound log, the printed text and the lines entered; a run that
+  // hands its logs to the two below, or a soak run that only watches the program, turns this
+  // off so that nothing the host holds grows with the length of the session.
   bool keep_logs = true;
+  // Told of each line of the transcript and of the sound log as it is made (the replay
+  // writes them out as they come), whether or not they are kept.
+  std::function<void(std::string_view)> transcript_out = {};
+  std::function<void(std::string_view)> sound_log_out = {};
   // The speaker's ticks come this many at a time, and a wait ends only once the batch that
   // holds its end has run, the way an audio callback fills a buffer and the program hears
   // of the ticks afterwards.

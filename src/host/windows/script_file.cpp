@@ -143,4 +143,11 @@ bool is_same_file(const std::filesystem::path& path, const FileIdentity& identit
   return identity_of(file.get()) == identity;
 }
 
+std::optional<FileIdentity> regular_file_identity(const std::filesystem::path& path) {
+  // Opened without FILE_FLAG_BACKUP_SEMANTICS, a directory does not open at all.
+  const Handle file = open_shared(path, FILE_READ_ATTRIBUTES);
+  if (!file || GetFileType(file.get()) != FILE_TYPE_DISK) return std::nullopt;
+  return identity_of(file.get());
+}
+
 }  // namespace vornak

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/common/key_script.h"
@@ -317,6 +319,39 @@ TEST(SimHost, WithoutLogsNothingIsKeptButTheObserversAreTold) {
   EXPECT_TRUE(host.shots().empty());
   EXPECT_TRUE(host.transcript().empty());
   EXPECT_TRUE(host.sound_log().empty());
+  host.detach_sound(player);
+}
+
+// The replay writes its logs out as they come: each line is handed over when it is made,
+// before the script types or the note sounds, and none is kept.
+TEST(SimHost, TheLogOutsGetEachLineAsItIsMadeAndNothingIsKept) {
+  std::vector<std::string> transcript, sound_log;
+  SimHostOptions options;
+  options.keep_logs = false;
+  options.transcript_out = [&](std::string_view line) { transcript.emplace_back(line); };
+  options.sound_log_out = [&](std::string_view line) { sound_log.emplace_back(line); };
+  SimHost host(parse_key_script("a\nb\n"), options);
+  SoundPlayer player;
+  host.attach_sound(player);
+  std::vector<std::size_t> out_at_wait;
+  host.set_input_wait_observer(
+      [&](const InputWait&, const Frame&) { out_at_wait.push_back(transcript.size()); });
+  TestFrame f;
+  host.input_wait_begins({InputWait::Kind::Prompt, 3, 7, "Name?"}, f.frame());
+  drain(host);
+  ASSERT_TRUE(player.try_append({440, 2, true}));
+  player.start();
+  host.wait(f.frame(), kForever);
+  const std::size_t sound_out_at_first_tick = sound_log.size();
+  while (!player.idle()) host.wait(f.frame(), kForever);
+  host.input_wait_begins({InputWait::Kind::AnyKey, 0, 0, ""}, f.frame());
+  EXPECT_EQ(transcript, (std::vector<std::string>{"0 3 7 Name?", "2 KEY"}));
+  EXPECT_EQ(out_at_wait, (std::vector<std::size_t>{1, 2}));
+  EXPECT_EQ(sound_log, (std::vector<std::string>{"0 440 2"}));
+  EXPECT_EQ(sound_out_at_first_tick, 1u);
+  EXPECT_TRUE(host.transcript().empty());
+  EXPECT_TRUE(host.sound_log().empty());
+  EXPECT_TRUE(host.printed().empty());
   host.detach_sound(player);
 }
 
