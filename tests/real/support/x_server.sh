@@ -13,6 +13,8 @@
 #     starts openbox on DISPLAY and waits until it manages the screen.
 #   x_servers_stop
 #     stops every server started so far (their clients end with them).
+#   x_server_pids
+#     the servers' pids, in the order they started.
 #   at_exit COMMAND
 #     runs COMMAND (a string for eval) when the script ends, however it ends.
 #
@@ -24,10 +26,18 @@
 # got away from the script ends with it, since an X client ends when its server goes.
 # If the script is killed outright (SIGKILL), the server still gets SIGTERM as its parent
 # goes, and takes its clients with it.
+#
+# Each server runs under a keeper (x_server_keeper.sh) that notes when and how it ended.
+# When the script fails, and when a server ends before the script stops it, the script's
+# stderr says what became of each server (running, or ended with which status or signal,
+# and whether the script had told it to stop) and shows the end of its log, which holds
+# every client that connected or was turned away (-audit 4).
 
 x_server_cleanups=()
-x_server_pids=()
-x_server_dirs=()
+x_server_pids=()     # the servers
+x_server_keepers=()  # the keeper of each (x_server_keeper.sh)
+x_server_dirs=()     # the folder of each: cookie, log, pid, how it ended
+x_server_support=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # A home of the script's own, so that vornak neither reads nor writes the settings and the
 # screenshots of whoever runs the tests, nor those of the tests running beside it.
 x_server_home=$(mktemp -d)
@@ -50,30 +60,76 @@ x_server_descendants() {
   done
 }
 
+# What became of the server of folder $1, and the last lines of its log, on stderr: for a
+# failing script, and for a server that ended before the script stopped it. Said once.
+x_server_report() {
+  local dir=$1 name pid ended how
+  [[ -f "$dir/reported" ]] && return 0
+  touch "$dir/reported"
+  name=$(cat "$dir/name" 2> /dev/null || echo '(no display yet)')
+  pid=$(cat "$dir/pid" 2> /dev/null || echo unknown)
+  if [[ -f "$dir/ended" ]]; then
+    read -r ended how < "$dir/ended"
+    if ((how > 128)); then
+      how="status $how (signal $(kill -l $((how - 128)) 2> /dev/null || echo $((how - 128))))"
+    elif ((how == 0)); then
+      how="status 0 (as after SIGTERM, SIGINT or -terminate)"
+    else
+      how="status $how"
+    fi
+    if [[ -f "$dir/stopped" ]]; then
+      how+=", told to stop at $(cat "$dir/stopped")"
+    else
+      how+=", not stopped by this script"
+    fi
+    how="ended at $ended with $how"
+  else
+    how="still running at $(date +%T.%3N)"
+  fi
+  {
+    echo "--- X server $name (Xvfb pid $pid): $how; the last lines of its log:"
+    tail -n 40 "$dir/log" 2> /dev/null || true
+    echo "--- (the end of the log of X server $name)"
+  } >&2
+}
+
 x_servers_stop() {
-  local pid i
-  for pid in "${x_server_pids[@]}"; do
-    kill -TERM "$pid" 2> /dev/null || continue
+  local n i dir keeper pid
+  for n in "${!x_server_dirs[@]}"; do
+    dir=${x_server_dirs[n]} keeper=${x_server_keepers[n]}
+    pid=$(cat "$dir/pid" 2> /dev/null || true)
+    if [[ -f "$dir/ended" ]]; then
+      x_server_report "$dir"
+    else
+      date +%T.%3N > "$dir/stopped"
+    fi
+    if [[ -n "$pid" ]]; then kill -TERM "$pid" 2> /dev/null || true; fi
     for ((i = 0; i < 100; i++)); do
-      kill -0 "$pid" 2> /dev/null || break
+      kill -0 "$keeper" 2> /dev/null || break
       sleep 0.05
     done
-    kill -KILL "$pid" 2> /dev/null || true  # (gone already after the TERM, as a rule)
+    if kill -0 "$keeper" 2> /dev/null; then  # (gone after the TERM, as a rule)
+      if [[ -n "$pid" ]]; then kill -KILL "$pid" 2> /dev/null || true; fi
+      kill -KILL "$keeper" 2> /dev/null || true
+    fi
+    rm -rf "$dir"
   done
-  local dir
-  for dir in "${x_server_dirs[@]}"; do rm -rf "$dir"; done
   x_server_pids=()
+  x_server_keepers=()
   x_server_dirs=()
 }
 
 x_server_end() {
-  local status=$? i
+  local status=$? i dir
   trap - EXIT HUP INT TERM
   set +e  # whatever fails here, all of it runs and the script keeps its status
+  if ((status != 0)); then
+    for dir in "${x_server_dirs[@]}"; do x_server_report "$dir"; done
+  fi
   for ((i = ${#x_server_cleanups[@]} - 1; i >= 0; i--)); do eval "${x_server_cleanups[i]}"; done
   local left
   # (The command substitution's own shell is one of them; the servers go last.)
-  left=$(x_server_descendants "$x_server_shell" "$BASHPID" "${x_server_pids[@]}")
+  left=$(x_server_descendants "$x_server_shell" "$BASHPID" "${x_server_keepers[@]}")
   disown -a  # (no word from the shell about the jobs killed here)
   # shellcheck disable=SC2086
   [[ -z "$left" ]] || kill -KILL $left 2> /dev/null
@@ -102,17 +158,23 @@ x_server_start() {
   # The server takes every cookie of its file, whatever display the entry names.
   xauth -q -f "$dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2> /dev/null
   mkfifo "$dir/display"
-  setpriv --pdeathsig TERM Xvfb -displayfd 3 -auth "$dir/auth" -nolisten tcp \
-    -screen 0 "$screen" "$@" 3> "$dir/display" > "$dir/log" 2>&1 < /dev/null &
-  x_server_pids+=($!)
+  # The server under a keeper of its own, which notes how it ended; each goes with its parent.
+  # -audit 4 logs every client that connects or is turned away, for the report of a failure.
+  setpriv --pdeathsig TERM bash "$x_server_support/x_server_keeper.sh" "$dir" Xvfb \
+    -displayfd 3 -auth "$dir/auth" -nolisten tcp -audit 4 -screen 0 "$screen" "$@" < /dev/null &
+  x_server_keepers+=($!)
   # Not a job of the script's, so that a plain `wait` there waits for its own jobs only.
   disown "$!"
   # The server writes its display number once it takes connections, or ends without one.
   read -r -t 30 display < "$dir/display" || display=
   if [[ -z "$display" ]]; then
-    echo "FAIL: Xvfb did not start: $(tail -n 5 "$dir/log")" >&2
+    echo "FAIL: Xvfb did not start (its log follows)" >&2
     exit 1
   fi
+  local i=0
+  while [[ ! -s "$dir/pid" ]] && ((i++ < 3000)); do sleep 0.01; done  # (there, as a rule)
+  x_server_pids+=("$(cat "$dir/pid")")
+  echo ":$display" > "$dir/name"
   xauth -q -f "$dir/auth" add ":$display" MIT-MAGIC-COOKIE-1 "$cookie"
   export DISPLAY=":$display" XAUTHORITY="$dir/auth"
 }
