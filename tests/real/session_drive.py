@@ -14,6 +14,8 @@ carries out the plan's lines in order:
     reach N           wait until the program has begun its Nth wait (no dump: keys typed
                       ahead take it past at once)
     type TEXT         type TEXT (UTF-8) with xdotool, each character as its own key events
+                      (one the keyboard has no key for on an empty key mapped to it for the
+                      whole session, support/x_keymap.py)
     key KEY...        press keys (xdotool key names)
     click BUTTON      click a mouse button over the window
     clipboard TEXT    put TEXT ("\\n" for line breaks) in the clipboard (CLIPBOARD) ...
@@ -37,6 +39,7 @@ TOOLS = os.path.join(os.path.dirname(os.path.abspath(__file__)), 'support')
 sys.path.insert(0, TOOLS)
 import proof_picture  # noqa: E402
 import proof_road  # noqa: E402
+import x_keymap  # noqa: E402
 
 SETTLE = 0.4  # after a wait begins, for the picture to be presented
 CLOCK_TICK = 32  # sound ticks
@@ -86,6 +89,12 @@ def drive(args):
     process = subprocess.Popen(args.command, stdin=subprocess.DEVNULL)
     try:
         window = find_window(process)
+        # Keys of their own for the typed characters the keyboard lacks, bound while the
+        # program is connected (an X server resets its keyboard when its last client goes),
+        # after its toolkit read the keyboard: none of them has a key-down of its own.
+        typed = ''.join(step.partition(' ')[2] for step in plan if step.startswith('type '))
+        for character, keycode in x_keymap.bind_characters(typed).items():
+            print('%s: typed on keycode %d' % (character, keycode), flush=True)
         waits = 0
         for step in plan:
             verb, _, rest = step.partition(' ')
