@@ -14,9 +14,10 @@
 #   line, the exit, is typed by hand.
 #
 # The window's ticks are those of the replay plus the real program's own computing time,
-# which virtual time does not have: on an idle machine 0 or 1, and 2 after a save, which
-# waits for the disk; more on a busy one, and a whole clock tick more when that computing
-# pushes the start of a pause past a tick of the clock. Keys go down at the recorded times,
+# which virtual time does not have: on an idle machine 0 or 1, and 2 after a save; more on a
+# busy one, and a whole clock tick more when that computing pushes the start of a pause past
+# a tick of the clock. The window's folders are in memory (a tmpfs) where the machine has
+# one, so that a save does not wait for a disk that other programs keep busy. Keys go down at the recorded times,
 # so such a lag never adds up, and the window is never ahead.
 #
 #   bash session_test.sh <vornak> <vornak-replay>
@@ -34,8 +35,17 @@ tolerance=8  # sound ticks of 1.7 ms; idle, the window is at most 2 behind
 # A sanitizer build computes several times slower.
 [[ -n "${VORNAK_SANITIZED:-}" ]] && tolerance=16
 unset SDL_VIDEODRIVER COMSPEC
-export HOME=$work/home XDG_PICTURES_DIR=$work/pictures XDG_CONFIG_HOME=$work/config
-mkdir -p "$HOME" real replayed played
+# The window's folders, where it saves answ.dat and the screenshot, in memory where the
+# machine has a tmpfs for it: a save waits for the disk (fsync), and on a disk that other
+# programs keep busy that wait alone can pass the tolerance, which is for computing time.
+files=$work
+if [[ $(findmnt -n -o FSTYPE -T /dev/shm 2> /dev/null) == tmpfs && -w /dev/shm ]]; then
+  files=$(mktemp -d /dev/shm/vornak-session.XXXXXX)
+  at_exit "rm -rf '$files'"
+fi
+export HOME=$work/home XDG_PICTURES_DIR=$files/pictures XDG_CONFIG_HOME=$work/config
+mkdir -p "$HOME" replayed "$files/real" "$files/played"
+[[ $files == "$work" ]] || ln -s "$files/real" "$files/played" .
 
 answers=$(for n in $(seq 12); do printf 'Pasted answer %d\\n' "$n"; done)
 cat > plan.txt << EOF
@@ -78,8 +88,9 @@ end
 EOF
 
 echo "--- the real session, recorded"
-(cd real && VORNAK_TRACE=../trace.txt /usr/bin/python3 "$here/session_drive.py" drive --plan ../plan.txt \
-  --trace ../trace.txt --dumps ../dumps -- "$vornak" --record ../session.keys 2> ../err.txt) ||
+(cd real && VORNAK_TRACE=$work/trace.txt /usr/bin/python3 "$here/session_drive.py" drive \
+  --plan "$work/plan.txt" --trace "$work/trace.txt" --dumps "$work/dumps" -- \
+  "$vornak" --record "$work/session.keys" 2> "$work/err.txt") ||
   fail "the session in the window: $(cat err.txt)"
 # Nothing on stderr but the line about the missing sound device.
 ! grep -v 'no usable sound device' err.txt || fail "vornak said more than that"
@@ -131,9 +142,9 @@ type x
 key Return
 end
 END
-(cd played && VORNAK_TRACE=../play_trace.txt /usr/bin/python3 "$here/session_drive.py" drive \
-  --plan ../play_plan.txt --trace ../play_trace.txt --dumps ../play_dumps -- \
-  "$vornak" --play ../demo.keys 2> ../play_err.txt) || fail "playing: $(cat play_err.txt)"
+(cd played && VORNAK_TRACE=$work/play_trace.txt /usr/bin/python3 "$here/session_drive.py" drive \
+  --plan "$work/play_plan.txt" --trace "$work/play_trace.txt" --dumps "$work/play_dumps" -- \
+  "$vornak" --play "$work/demo.keys" 2> "$work/play_err.txt") || fail "playing: $(cat play_err.txt)"
 /usr/bin/python3 "$here/session_drive.py" compare --trace play_trace.txt --transcript replay.txt \
   --dumps play_dumps --shots shots --tolerance "$tolerance" || fail "the played session differs from the replay"
 cmp real/answ.dat played/answ.dat || fail "the played session saved other answers"
