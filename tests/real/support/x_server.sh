@@ -158,10 +158,11 @@ x_server_start() {
   # The server takes every cookie of its file, whatever display the entry names.
   xauth -q -f "$dir/auth" add :0 MIT-MAGIC-COOKIE-1 "$cookie" 2> /dev/null
   mkfifo "$dir/display"
-  # The server under a keeper of its own, which notes how it ended; each goes with its parent.
-  # -audit 4 logs every client that connects or is turned away, for the report of a failure.
+  # The server under a keeper of its own, which notes how it ended; each goes with its parent,
+  # and neither holds the script's output open. -audit 4 logs every client that connects or
+  # is turned away, for the report of a failure.
   setpriv --pdeathsig TERM bash "$x_server_support/x_server_keeper.sh" "$dir" Xvfb \
-    -displayfd 3 -auth "$dir/auth" -nolisten tcp -audit 4 -screen 0 "$screen" "$@" < /dev/null &
+    -displayfd 3 -auth "$dir/auth" -nolisten tcp -audit 4 -screen 0 "$screen" "$@" < /dev/null > /dev/null 2>&1 &
   x_server_keepers+=($!)
   # Not a job of the script's, so that a plain `wait` there waits for its own jobs only.
   disown "$!"
