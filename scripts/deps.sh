@@ -17,6 +17,8 @@ build=(
 web=(
   g++ cmake ninja-build python3 console-setup-linux
   emscripten librsvg2-bin
+  # The second browser the page is tested in (headless, over WebDriver BiDi).
+  firefox-esr
 )
 package=(
   "${build[@]}"

@@ -15,6 +15,8 @@ Cases:
   one-file  vornak.html opened as a file plays to the main menu with its sound reaching the
             worklet, says where it keeps answ.dat, and a loaded answ.dat is read by the
             program and is still there after a reload and a browser restart
+  firefox   the same in headless Firefox (its own autoplay policy): to the main menu,
+            picture for picture, with the speaker's worklet loaded
   folder    the site's own index.html opened as a file says what to do instead
   dist      scripts/web.sh dist: the zip holds the site as built and the one file, in a
             folder named for the version, and SHA256SUMS proves both files
@@ -44,6 +46,7 @@ sys.path.insert(0, HERE)
 from PIL import Image  # noqa: E402
 
 import browser  # noqa: E402
+import firefox  # noqa: E402
 import web_test  # noqa: E402
 from web_test import Failure, Replay, Session  # noqa: E402
 
@@ -464,28 +467,44 @@ STORED = '''new Promise((resolve, reject) => {
 
 
 def case_one_file(args, work):
+    one_file(args, work, browser.Chromium, 'one-file')
+
+
+def case_firefox(args, work):
+    one_file(args, work, firefox.Firefox, 'firefox')
+
+
+def one_file(args, work, kind, label):
     folder = os.path.join(work, 'downloaded')
     os.makedirs(folder)
     path = os.path.join(folder, 'vornak.html')
     shutil.copy(args.single, path)  # alone: nothing beside it to load
     url = 'file://' + path
     road = web_test.MENU_READ_FILE
-    replay = Replay(args.replay, work, 'one-file', road, answers=ANSWERS)
-    session = Session(url, work, 'one-file')
+    replay = Replay(args.replay, work, label, road, answers=ANSWERS)
+    session = Session(url, work, label, kind=kind)
     try:
         page = session.page
         note = page.wait_for("(document.getElementById('storage-note') || {}).textContent",
                              what='the note on the storage')
         if note != STORAGE_NOTE:
             raise Failure('the page says %r' % note)
+        if not page.evaluate("document.getElementById('storage-notice').hidden"):
+            raise Failure('the page says answers cannot be kept')
         session.load_answers(ANSWERS)
         session.start()
-        web_test.follow_road(session, replay, road, args.keep, 'one-file')
+        web_test.follow_road(session, replay, road, args.keep, label)
         statistics = page.evaluate('window.vornakSpeakerStatistics()', wait=True)
-        if not statistics or statistics['changes'] == 0:
+        if kind is firefox.Firefox:
+            # The worklet is loaded (from its data: URL); headless Firefox with no sound
+            # device never runs an audio context, so no tone reaches it here.
+            if not statistics:
+                raise Failure('the speaker\'s worklet did not load')
+        elif not statistics or statistics['changes'] == 0:
             raise Failure('no sound reached the worklet (%s)' % statistics)
         if args.keep:
-            session.screenshot(os.path.join(args.keep, 'one-file-end.png'))
+            os.makedirs(args.keep, exist_ok=True)
+            session.screenshot(os.path.join(args.keep, label + '-end.png'))
         for step in ('reload', 'restart'):
             if step == 'reload':
                 session.reload()
@@ -613,8 +632,8 @@ def case_dist(args, work):
             raise Failure('%s is not the one-file page built' % names[1])
 
 
-CASES = {'pixels': case_pixels, 'rest': case_rest, 'dist': case_dist, 'offline': case_offline, 'one-file': case_one_file,
-         'folder': case_folder}
+CASES = {'pixels': case_pixels, 'rest': case_rest, 'dist': case_dist, 'offline': case_offline,
+         'one-file': case_one_file, 'firefox': case_firefox, 'folder': case_folder}
 
 
 def main():

@@ -194,14 +194,14 @@ TOUCH_START_NOTE = 'Tap or press any key to start'
 
 class Session:
     """The page in a browser of its own. `touch`: a phone, (width, height) in CSS pixels,
-    with a touch screen; `before`: more script to run before the page's own."""
+    with a touch screen; `before`: more script to run before the page's own; `kind`: the
+    browser, Chromium unless firefox.Firefox is given."""
 
     def __init__(self, site_url, work, name, profile=None, width=1024, height=768,
-                 touch=False, before='', **browser_options):
+                 touch=False, before='', kind=browser.Chromium, **browser_options):
         self.work, self.name, self.url = work, name, site_url
         self.touch, self.before = touch, before
-        self.chromium = browser.Chromium(profile=profile, width=width, height=height,
-                                         **browser_options)
+        self.chromium = kind(profile=profile, width=width, height=height, **browser_options)
         self.size = (width, height)
         self.open()
 
