@@ -46,6 +46,10 @@ QUIET_PREFERENCES = {
     'network.connectivity-service.enabled': False,
     'messaging-system.rsexperimentloader.enabled': False,
     'extensions.update.enabled': False,
+    # A test machine has no sound card, and without one Firefox's audio contexts never
+    # leave 'suspended'; its mock audio backend stands in for the card (the autoplay
+    # policy still holds).
+    'media.cubeb.force_mock_context': True,
 }
 AUTOPLAY_PREFERENCES = {'media.autoplay.default': 0, 'media.autoplay.block-webaudio': False}
 

@@ -13,10 +13,11 @@ Cases:
             server gone and the network off a reload plays to the main menu; a changed site
             is a new version, whose cache replaces the old one
   one-file  vornak.html opened as a file plays to the main menu with its sound reaching the
-            worklet, says where it keeps answ.dat, and a loaded answ.dat is read by the
-            program and is still there after a reload and a browser restart
-  firefox   the same in headless Firefox (its own autoplay policy): to the main menu,
-            picture for picture, with the speaker's worklet loaded
+            worklet (the replay's entries; the worklet it carries, rendered offline, sounds
+            the title sample-exact), says where it keeps answ.dat, and a loaded answ.dat is
+            read by the program and is still there after a reload and a browser restart
+  firefox   the same in headless Firefox, with its own autoplay policy (its mock audio
+            backend standing in for the sound card a test machine lacks)
   folder    the site's own index.html opened as a file says what to do instead
   dist      scripts/web.sh dist: the zip holds the site as built and the one file, in a
             folder named for the version, and SHA256SUMS proves both files
@@ -493,15 +494,20 @@ def one_file(args, work, kind, label):
             raise Failure('the page says answers cannot be kept')
         session.load_answers(ANSWERS)
         session.start()
-        web_test.follow_road(session, replay, road, args.keep, label)
+        trace = web_test.follow_road(session, replay, road, args.keep, label)
         statistics = page.evaluate('window.vornakSpeakerStatistics()', wait=True)
-        if kind is firefox.Firefox:
-            # The worklet is loaded (from its data: URL); headless Firefox with no sound
-            # device never runs an audio context, so no tone reaches it here.
-            if not statistics:
-                raise Failure('the speaker\'s worklet did not load')
-        elif not statistics or statistics['changes'] == 0:
+        if not statistics or statistics['changes'] == 0:
             raise Failure('no sound reached the worklet (%s)' % statistics)
+        # The exit's commands stop the closing tune.
+        web_test.same_notes(web_test.entries(page.evaluate('window.vornakSound.entries')),
+                            replay.sound, label, cut_after=int(trace[-2].split()[0]))
+        # The worklet this file carries (loaded as the page loads it) sounds the title's
+        # changes each from its very sample.
+        first_prompt = int(trace[0].split()[0])
+        changes = [c for c in page.evaluate('window.vornakSound.changes') if c[0] < first_prompt]
+        samples = web_test.render_offline(page, changes, web_test.tick_frame(first_prompt),
+                                          'window.vornakTravel.speakerWorklet()')
+        web_test.check_rendering(samples, changes)
         if args.keep:
             os.makedirs(args.keep, exist_ok=True)
             session.screenshot(os.path.join(args.keep, label + '-end.png'))

@@ -638,12 +638,13 @@ def case_save(args, work):
         session.close()
 
 
-def render_offline(page, changes, frames):
-    """The worklet's output for `changes` from frame 0, rendered by an OfflineAudioContext."""
+def render_offline(page, changes, frames, module="'speaker-worklet.js'"):
+    """The worklet's output for `changes` from frame 0, rendered by an OfflineAudioContext;
+    `module` is where the worklet is loaded from (a JavaScript expression)."""
     data = page.evaluate('''(async () => {
       const changes = %s;
       const context = new OfflineAudioContext(1, %d, 48000);
-      await context.audioWorklet.addModule('speaker-worklet.js');
+      await context.audioWorklet.addModule(%s);
       const node = new AudioWorkletNode(context, 'vornak-speaker',
                                         {numberOfInputs: 0, outputChannelCount: [1]});
       node.connect(context.destination);
@@ -663,7 +664,7 @@ def render_offline(page, changes, frames):
         s += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
       }
       return btoa(s);
-    })()''' % (changes, frames), wait=True)
+    })()''' % (changes, frames, module), wait=True)
     raw = base64.b64decode(data)
     return [int.from_bytes(raw[i:i + 2], 'little', signed=True) for i in range(0, len(raw), 2)]
 
