@@ -27,8 +27,8 @@ window.vornakTravel = (() => {
   }
 
   // Where the speaker's worklet is loaded from: its file, or this file's copy of it. A page
-  // opened as a file has no origin of its own, and a worklet refuses its Blob URLs; a data:
-  // URL it takes.
+  // opened as a file has no origin of its own, and Chromium's worklet refuses its Blob URLs;
+  // a data: URL Chromium and Firefox both take.
   function speakerWorklet() {
     if (!embeddedWorklet) return 'speaker-worklet.js';
     if (!workletUrl) {
