@@ -212,7 +212,8 @@ if bash "$root/scripts/web.sh" single >"$results/web-build.txt" 2>&1 &&
     web_ratio=$(calc "$(web idle_cpu_percent) / $(web blink_cpu_percent)")
     web_idle_met=$(met "$(web idle_cpu_percent)" "<" 1.001)
     [[ "$web_idle_met" == met ]] && web_idle_met=$(met "$web_ratio" "<" 0.501)
-    echo "| Web page: the browser's CPU, all processes, at the main menu prompt, share of one core | $(web idle_cpu_percent) % over $(web idle_seconds) s, median of $(web idle_rounds) (a bare page blinking the same cursor, in a second browser at the same time: $(web blink_cpu_percent) %; ratio $web_ratio) | ≤ 1 % and ≤ 0.5 × the bare page | $web_idle_met |"
+    web_tab_ratio=$(calc "$(web idle_tab_cpu_percent) / $(web blink_tab_cpu_percent)")
+    echo "| Web page: the browser's CPU, all processes, at the main menu prompt, share of one core | $(web idle_cpu_percent) % over $(web idle_seconds) s, median of $(web idle_rounds) (a bare page blinking the same cursor, in a second browser at the same time: $(web blink_cpu_percent) %; ratio $web_ratio; rounds, page/bare: $(web idle_round_percents)); the tab's own process $(web idle_tab_cpu_percent) % against the bare page's $(web blink_tab_cpu_percent) % (ratio $web_tab_ratio) | ≤ 1 % and ≤ 0.5 × the bare page | $web_idle_met |"
     echo "| Web page: the title's frequency changes reaching the worklet after their sample | $(web sound_late) of $(web sound_changes) (latest $(web sound_latest_ms) ms; smallest margin $(web sound_margin_ms) ms; every change sounds $(web sound_latency_ms) ms after its tick) | 0 | $(met "$(web sound_late)" "<" 1) |"
   } >>"$table"
 else
