@@ -91,7 +91,7 @@ void refuse_writing_over(const Options& options, const FileIdentity& script) {
 
 // No record may write the program's answers file, nor two records one file, under any
 // names: the user's answers would be lost, or neither record whole. The shots already in
-// their folder are compared as they are, in the order of their names.
+// their folder are compared in the order of their names, a link to nothing yet as a record.
 void refuse_sharing(const Options& options) {
   RecordTargets targets;
   if (options.transcript)
