@@ -15,11 +15,13 @@
 #include "host/common/script_file.h"
 #include "host/sdl/sdl_host.h"
 #include "host/system/arguments.h"
+#include "host/system/folder_files.h"
 #include "host/system/process_start.h"
 #include "host/system/user_folders.h"
 #include "program/program_end.h"
 #include "program/run_program.h"
 #include "screens/frame_screens.h"
+#include "screens/responses/answers_file.h"
 
 namespace {
 
@@ -62,18 +64,27 @@ void check_session_files(SdlHostOptions& options) {
   if (trace && played && is_same_file(*trace, *played)) {
     throw FileRefused("the trace '" + trace->string() + "' would write over the key script played");
   }
+  if (options.record && played && is_same_file(*options.record, *played)) {
+    throw FileRefused("the recording '" + options.record->string() +
+                      "' would write over the key script played");
+  }
+  // Neither record may write the answers file, under any name: the user's answers would be
+  // lost. The recording and the trace in one file would leave neither whole.
+  {
+    RecordTargets targets;
+    if (options.record)
+      targets.add("the recording '" + options.record->string() + "'", *options.record);
+    if (trace) targets.add("the trace '" + trace->string() + "'", *trace);
+    // Looked up once every record's file is there, as the program will look it up.
+    const std::filesystem::path answers = FolderFiles().path_of(kAnswersFileName);
+    if (const auto writer = targets.writer_of(answers)) {
+      throw FileRefused(*writer + " would write over the answers file '" +
+                        answers.filename().string() + "'");
+    }
+    if (const auto clash = targets.clash()) throw FileRefused(*clash);
+  }
   if (options.record) {
     const std::string name = "'" + options.record->string() + "'";
-    if (played && is_same_file(*options.record, *played)) {
-      throw FileRefused("the recording " + name + " would write over the key script played");
-    }
-    // The recording and the trace in one file would leave neither whole.
-    if (trace) {
-      RecordTargets targets;
-      targets.add("the recording " + name, *options.record);
-      targets.add("the trace '" + trace->string() + "'", *trace);
-      if (const auto clash = targets.clash()) throw FileRefused(*clash);
-    }
     // Opened for appending, so a file that is there is not emptied before the window opens;
     // one made only to try is taken away again.
     std::error_code error;

@@ -22,10 +22,12 @@
 #include "host/common/session_log.h"
 #include "host/sim/sim_host.h"
 #include "host/system/arguments.h"
+#include "host/system/folder_files.h"
 #include "host/system/process_start.h"
 #include "program/program_end.h"
 #include "program/run_program.h"
 #include "screens/frame_screens.h"
+#include "screens/responses/answers_file.h"
 
 namespace {
 
@@ -87,8 +89,9 @@ void refuse_writing_over(const Options& options, const FileIdentity& script) {
   }
 }
 
-// No two records may write one file, under any names: neither would be whole. The shots
-// already in their folder are compared as they are, in the order of their names.
+// No record may write the program's answers file, nor two records one file, under any
+// names: the user's answers would be lost, or neither record whole. The shots already in
+// their folder are compared in the order of their names, a link to nothing yet as a record.
 void refuse_sharing(const Options& options) {
   RecordTargets targets;
   if (options.transcript)
@@ -103,7 +106,13 @@ void refuse_sharing(const Options& options) {
       if (is_shot_name(entry->path().filename().string())) shots.push_back(entry->path());
     }
     std::sort(shots.begin(), shots.end());
-    for (const auto& shot : shots) targets.add_existing("the shot " + shot.string(), shot);
+    for (const auto& shot : shots) targets.add("the shot " + shot.string(), shot);
+  }
+  // Looked up once every record's file is there, as the program will look it up.
+  const std::filesystem::path answers = FolderFiles().path_of(kAnswersFileName);
+  if (const auto writer = targets.writer_of(answers)) {
+    throw FileRefused(*writer + " would write over the answers file " +
+                      answers.filename().string());
   }
   if (const auto clash = targets.clash()) throw FileRefused(*clash);
 }

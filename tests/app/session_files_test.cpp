@@ -16,11 +16,13 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include "support/bounded_process.h"
@@ -284,8 +286,36 @@ std::vector<std::string> names_in(const std::filesystem::path& dir) {
   return names;
 }
 
-// Records that would write one file under whatever names are refused before anything runs,
-// and nothing is left of the try; a device takes any number of them.
+// The bytes of every plain file under `dir` (links not followed), by name.
+std::map<std::string, std::string> contents_in(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir)) {
+    if (entry.is_symlink() || !entry.is_regular_file()) continue;
+    contents[entry.path().lexically_relative(dir).string()] = test::read_file(entry.path());
+  }
+  return contents;
+}
+
+// The names of the files in `before` that are not there with the same bytes any more.
+std::vector<std::string> written_over(const std::map<std::string, std::string>& before,
+                                      const std::filesystem::path& dir) {
+  const auto after = contents_in(dir);
+  std::vector<std::string> names;
+  for (const auto& [name, bytes] : before) {
+    const auto now = after.find(name);
+    if (now == after.end() || now->second != bytes) names.push_back(name);
+  }
+  return names;
+}
+
+// A good answers file, its twelve answers as the program saves them.
+const std::string kAnswers =
+    "Yes\r\nNo\r\nMaybe\r\n\"Ask again, later\"\r\nNever\r\nSoon\r\nYes\r\nNo\r\n"
+    "Perhaps\r\nToday\r\nTomorrow\r\nNot now\r\n";
+
+// Records that would write one file under whatever names, or the program's answers file,
+// are refused before anything runs, and nothing is left of the try; a device takes any
+// number of them.
 TEST(SessionFiles, TwoRecordsInOneFileAreRefusedWithOneLineBeforeAnythingRuns) {
   struct Case {
     const char* name;
@@ -295,9 +325,23 @@ TEST(SessionFiles, TwoRecordsInOneFileAreRefusedWithOneLineBeforeAnythingRuns) {
     std::string message;  // empty: not refused
   };
   const auto link = [](const char* target, const char* name) {
-    return [=](const TempDir& dir) { std::filesystem::create_symlink(target, dir / name); };
+    return [=](const TempDir& dir) {
+      std::filesystem::create_directories((dir / name).parent_path());
+      std::filesystem::create_symlink(target, dir / name);
+    };
   };
   const auto nothing = [](const TempDir&) {};
+  // The user's answers file, under `name`, with links to it: {link, target} pairs.
+  const auto answers = [](const char* name,
+                          std::vector<std::pair<const char*, const char*>> links) {
+    return [=](const TempDir& dir) {
+      dir.write_file(name, kAnswers);
+      for (const auto& [link, target] : links) {
+        std::filesystem::create_directories((dir / link).parent_path());
+        std::filesystem::create_symlink(target, dir / link);
+      }
+    };
+  };
   const std::vector<Case> cases = {
       {"the same name",
        nothing,
@@ -357,6 +401,66 @@ TEST(SessionFiles, TwoRecordsInOneFileAreRefusedWithOneLineBeforeAnythingRuns) {
        {VORNAK_BINARY, "--play", "keys.txt"},
        "./keys.txt",
        "vornak: the trace './keys.txt' would write over the key script played\n"},
+      {"the transcript as the answers file",
+       answers("answ.dat", {}),
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "answ.dat"},
+       "",
+       "vornak-replay: the transcript answ.dat would write over the answers file answ.dat\n"},
+      {"the sound log as a hard link to the answers file",
+       [&](const TempDir& dir) {
+         answers("answ.dat", {})(dir);
+         std::filesystem::create_hard_link(dir / "answ.dat", dir / "sub/a.txt");
+       },
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "t.txt", "--sound-log", "sub/a.txt"},
+       "",
+       "vornak-replay: the sound log sub/a.txt would write over the answers file answ.dat\n"},
+      {"a shot linked to the answers file",
+       answers("answ.dat", {{"shots/0001.png", "../answ.dat"}}),
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--shots", "shots"},
+       "",
+       "vornak-replay: the shot shots/0001.png would write over the answers file answ.dat\n"},
+      {"the answers file in other letters",
+       answers("ANSW.DAT", {}),
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "ANSW.DAT"},
+       "",
+       "vornak-replay: the transcript ANSW.DAT would write over the answers file ANSW.DAT\n"},
+      {"the answers file not there yet",
+       nothing,
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "./sub/../answ.dat"},
+       "",
+       "vornak-replay: the transcript ./sub/../answ.dat would write over the answers file "
+       "answ.dat\n"},
+      {"the answers file not there yet, in other letters",
+       nothing,
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--sound-log", "Answ.Dat"},
+       "",
+       "vornak-replay: the sound log Answ.Dat would write over the answers file Answ.Dat\n"},
+      {"a shot linked to the answers file not there yet",
+       link("../answ.dat", "shots/final.png"),
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--shots", "shots", "--transcript", "t.txt"},
+       "",
+       "vornak-replay: the shot shots/final.png would write over the answers file answ.dat\n"},
+      {"the recording as the answers file",
+       answers("answ.dat", {}),
+       {VORNAK_BINARY, "--record", "./answ.dat", "--play", "keys.txt"},
+       "",
+       "vornak: the recording './answ.dat' would write over the answers file 'answ.dat'\n"},
+      {"the recording linked to the answers file not there yet",
+       link("answ.dat", "soft.keys"),
+       {VORNAK_BINARY, "--record", "soft.keys"},
+       "",
+       "vornak: the recording 'soft.keys' would write over the answers file 'answ.dat'\n"},
+      {"the trace linked to the answers file",
+       answers("answ.dat", {{"t.trace", "answ.dat"}}),
+       {VORNAK_BINARY},
+       "t.trace",
+       "vornak: the trace 't.trace' would write over the answers file 'answ.dat'\n"},
+      // The program reads and saves the answers file of the folder it runs in, no other.
+      {"an answers file of another folder",
+       answers("sub/answ.dat", {}),
+       {VORNAK_REPLAY, "--keys", "keys.txt", "--transcript", "sub/answ.dat"},
+       "",
+       ""},
       // What is no regular file is not compared: records thrown away are not refused.
       {"a device",
        nothing,
@@ -373,6 +477,7 @@ TEST(SessionFiles, TwoRecordsInOneFileAreRefusedWithOneLineBeforeAnythingRuns) {
     dir.write_file("keys.txt", script);
     c.make(dir);
     const auto before = names_in(dir.path());
+    const auto contents_before = contents_in(dir.path());
     Bounds bounds = headless(dir);
     if (!c.trace.empty()) bounds.env.push_back("VORNAK_TRACE=" + c.trace);
     const BoundedResult run = test::run_bounded(c.argv, dir.path(), bounds);
@@ -383,6 +488,7 @@ TEST(SessionFiles, TwoRecordsInOneFileAreRefusedWithOneLineBeforeAnythingRuns) {
     EXPECT_EQ(run.status, 2) << describe(run);
     EXPECT_EQ(run.err, c.message);
     EXPECT_EQ(names_in(dir.path()), before) << "files were made or taken away";
+    EXPECT_EQ(written_over(contents_before, dir.path()), std::vector<std::string>{});
     EXPECT_EQ(test::read_file(dir / "keys.txt"), script);
     if (std::filesystem::exists(dir / "hard.txt")) {
       EXPECT_TRUE(test::read_file(dir / "hard.txt") == "kept\n") << "hard.txt was written over";

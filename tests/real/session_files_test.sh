@@ -7,6 +7,8 @@
 #   program goes on (the played "x" reaches the main menu and ends it) and its status is 1;
 # - --record FILE --play FILE is refused with one line and status 2, and FILE stays as it
 #   was;
+# - --record answ.dat, and vornak-replay's --transcript ./answ.dat, are refused with one line
+#   and status 2 before anything runs, and the user's answ.dat stays byte for byte;
 # - a VORNAK_TRACE onto /dev/full, or where no file can be made, is told once on stderr with
 #   its cause; the program goes on (its recording has the played "x") and its status is 1.
 # The refusals of files that cannot be played are tested without a window
@@ -16,7 +18,7 @@
 set -euo pipefail
 # shellcheck source=support/preamble.sh
 source "$(dirname "$0")/support/preamble.sh"
-programs vornak -- "$@"
+programs vornak replay -- "$@"
 scratch
 x_server_start 1280x1024x24
 unset SDL_VIDEODRIVER COMSPEC
@@ -89,6 +91,28 @@ timeout "$limit" "$vornak" --record ./keys.txt --play keys.txt > same.out 2> sam
   fail "--record F --play F said: $(said same.err)"
 cmp keys.txt keys.orig || fail "--record F --play F wrote over the script: $(od -c keys.txt | head -3)"
 echo "ok: refused, status 2, the script as it was"
+
+echo "--- a record over the answers file"
+mkdir answers
+printf 'Yes\r\nNo\r\n"Ask again, later"\r\nNever\r\nSoon\r\nYes\r\nNo\r\nPerhaps\r\nToday\r\nTomorrow\r\nNot now\r\nMaybe\r\n' \
+  > answers/answ.dat
+cp answers/answ.dat answers.orig
+status=0
+(cd answers && timeout "$limit" "$vornak" --record answ.dat) > answers.out 2> answers.err || status=$?
+[[ $status -eq 2 ]] || fail "--record answ.dat: status $status, $(said answers.err)"
+[[ "$(said answers.err)" == "vornak: the recording 'answ.dat' would write over the answers file 'answ.dat'" ]] ||
+  fail "--record answ.dat said: $(said answers.err)"
+cmp answers/answ.dat answers.orig || fail "--record answ.dat wrote over the answers: $(od -c answers/answ.dat | head -3)"
+status=0
+(cd answers && timeout "$limit" "$replay" --keys ../keys.txt --transcript ./answ.dat) \
+  > answers.out 2> answers.err || status=$?
+[[ $status -eq 2 ]] || fail "vornak-replay --transcript ./answ.dat: status $status, $(cat answers.err)"
+[[ "$(cat answers.err)" == "vornak-replay: the transcript ./answ.dat would write over the answers file answ.dat" ]] ||
+  fail "vornak-replay --transcript ./answ.dat said: $(cat answers.err)"
+cmp answers/answ.dat answers.orig ||
+  fail "vornak-replay --transcript ./answ.dat wrote over the answers: $(od -c answers/answ.dat | head -3)"
+[[ "$(ls answers)" == answ.dat ]] || fail "the refusals left files: $(ls answers)"
+echo "ok: both refused, status 2, answ.dat as it was"
 
 echo "--- a pipe to play"
 finish pipe

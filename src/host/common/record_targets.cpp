@@ -24,10 +24,6 @@ void RecordTargets::add(std::string what, const std::filesystem::path& path) {
     const std::filesystem::path made = std::filesystem::canonical(path, error);
     if (!error) made_.push_back(made);
   }
-  add_existing(std::move(what), path);
-}
-
-void RecordTargets::add_existing(std::string what, const std::filesystem::path& path) {
   if (const auto identity = regular_file_identity(path)) {
     targets_.push_back({std::move(what), *identity});
   }
@@ -40,6 +36,15 @@ std::optional<std::string> RecordTargets::clash() const {
     const auto [at, added] =
         seen.try_emplace({target.identity.device, target.identity.inode}, &target.what);
     if (!added) return *at->second + " and " + target.what + " name the same file";
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> RecordTargets::writer_of(const std::filesystem::path& path) const {
+  const auto identity = regular_file_identity(path);
+  if (!identity) return std::nullopt;
+  for (const Target& target : targets_) {
+    if (target.identity == *identity) return target.what;
   }
   return std::nullopt;
 }

@@ -25,12 +25,13 @@ class RecordTargets {
 
   // A record to be written at `path`, called `what` in a refusal ("the transcript t.txt").
   void add(std::string what, const std::filesystem::path& path);
-  // A file a record will write that is there already (a shot in its folder): nothing made.
-  void add_existing(std::string what, const std::filesystem::path& path);
 
   // "A and B name the same file" for the first record, in the order they were added, that
   // would write the file of one before it (B), and that one (A).
   std::optional<std::string> clash() const;
+  // What the first record that would write the file at `path` is called; nothing when none
+  // would. Asked once all are added: a file a record makes may be the one `path` leads to.
+  std::optional<std::string> writer_of(const std::filesystem::path& path) const;
 
  private:
   struct Target {

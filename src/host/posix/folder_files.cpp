@@ -9,6 +9,10 @@ std::unique_ptr<FileReader> FolderFiles::open_for_reading(std::string_view name)
   return PosixFiles(folder_).open_for_reading(name);
 }
 
+std::filesystem::path FolderFiles::path_of(std::string_view name) const {
+  return PosixFiles(folder_).find(name).value_or(folder_ / name);
+}
+
 void FolderFiles::replace(std::string_view name, std::string_view content) {
   PosixFiles(folder_).replace(name, content);
 }

@@ -25,6 +25,10 @@ class FolderFiles final : public FileService {
   // denied"); on Windows one marked read-only.
   void replace(std::string_view name, std::string_view content) override;
 
+  // The path a read and a save of `name` use: on POSIX, the name in other letter cases when
+  // only that is there. Where nothing is there yet, the one a save would make.
+  std::filesystem::path path_of(std::string_view name) const;
+
  private:
   std::filesystem::path folder_;
 };

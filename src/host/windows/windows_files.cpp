@@ -197,6 +197,11 @@ std::unique_ptr<FileReader> FolderFiles::open_for_reading(std::string_view name)
   return std::make_unique<HandleReader>(std::move(handle));
 }
 
+// The system finds the name in any letter case itself.
+fs::path FolderFiles::path_of(std::string_view name) const {
+  return folder_ / path_from_utf8(name);
+}
+
 void FolderFiles::replace(std::string_view name, std::string_view content) {
   fs::path target = folder_ / path_from_utf8(name);
   const DWORD attributes = GetFileAttributesW(target.c_str());
