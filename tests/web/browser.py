@@ -87,6 +87,24 @@ class _QuietHandler(http.server.SimpleHTTPRequestHandler):
         pass
 
 
+def read_port(process, pattern, name, seconds):
+    """The port a browser started as `process` says it listens on, in the first line of its
+    standard error that matches `pattern`; the browser is killed if none comes in time."""
+    deadline = time.monotonic() + seconds
+    seen = []
+    while time.monotonic() < deadline:
+        line = process.stderr.readline()
+        if not line:
+            break
+        text = line.decode(errors='replace')
+        seen.append(text)
+        match = re.search(pattern, text)
+        if match:
+            return int(match.group(1))
+    process.kill()
+    raise BrowserError('%s did not start:\n%s' % (name, ''.join(seen[-20:])))
+
+
 # DevTools modifier bits.
 ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
@@ -133,19 +151,7 @@ class Chromium:
         threading.Thread(target=self._drain, daemon=True).start()
 
     def _read_port(self):
-        deadline = time.monotonic() + 30
-        seen = []
-        while time.monotonic() < deadline:
-            line = self.process.stderr.readline()
-            if not line:
-                break
-            text = line.decode(errors='replace')
-            seen.append(text)
-            match = re.search(r'DevTools listening on ws://[^:]+:(\d+)/', text)
-            if match:
-                return int(match.group(1))
-        self.process.kill()
-        raise BrowserError('chromium did not start:\n' + ''.join(seen[-20:]))
+        return read_port(self.process, r'DevTools listening on ws://[^:]+:(\d+)/', 'chromium', 30)
 
     def _drain(self):
         for _ in self.process.stderr:

@@ -8,7 +8,6 @@ Run with /usr/bin/python3: another python3 first on PATH may not see Debian's mo
 import base64
 import json
 import os
-import re
 import shutil
 import subprocess
 import tempfile
@@ -17,7 +16,7 @@ import time
 
 import websocket
 
-from browser import ALT, CTRL, META, SHIFT, BrowserError
+from browser import ALT, CTRL, META, SHIFT, BrowserError, read_port
 
 # The WebDriver code points of the keys the tests press by name.
 KEYS = {
@@ -85,19 +84,8 @@ class Firefox:
         threading.Thread(target=self._drain, daemon=True).start()
 
     def _read_port(self):
-        deadline = time.monotonic() + 60
-        seen = []
-        while time.monotonic() < deadline:
-            line = self.process.stderr.readline()
-            if not line:
-                break
-            text = line.decode(errors='replace')
-            seen.append(text)
-            match = re.search(r'WebDriver BiDi listening on ws://[^:]+:(\d+)', text)
-            if match:
-                return int(match.group(1))
-        self.process.kill()
-        raise BrowserError('firefox did not start:\n' + ''.join(seen[-20:]))
+        return read_port(self.process, r'WebDriver BiDi listening on ws://[^:]+:(\d+)', 'firefox',
+                         60)
 
     def _drain(self):
         for line in self.process.stderr:
