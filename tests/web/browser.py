@@ -109,7 +109,21 @@ def read_port(process, pattern, name, seconds):
 ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
 
-class Chromium:
+class BrowserProcess:
+    """What every browser driver here shares: a profile folder (its own unless given, then
+    removed at close) kept across restart()."""
+
+    def restart(self):
+        self.stop()
+        self.launch()
+
+    def close(self):
+        self.stop()
+        if self.own_profile:
+            shutil.rmtree(self.profile, ignore_errors=True)
+
+
+class Chromium(BrowserProcess):
     """One headless Chromium with a profile folder of its own (kept across restart())."""
 
     def __init__(self, profile=None, width=1024, height=768, autoplay=False,
@@ -197,14 +211,6 @@ class Chromium:
                 self.process.wait()
         self.process = None
 
-    def restart(self):
-        self.stop()
-        self.launch()
-
-    def close(self):
-        self.stop()
-        if self.own_profile:
-            shutil.rmtree(self.profile, ignore_errors=True)
 
 
 class Page:

@@ -16,7 +16,7 @@ import time
 
 import websocket
 
-from browser import ALT, CTRL, META, SHIFT, BrowserError, read_port
+from browser import ALT, CTRL, META, SHIFT, BrowserError, BrowserProcess, read_port
 
 # The WebDriver code points of the keys the tests press by name.
 KEYS = {
@@ -53,7 +53,7 @@ QUIET_PREFERENCES = {
 AUTOPLAY_PREFERENCES = {'media.autoplay.default': 0, 'media.autoplay.block-webaudio': False}
 
 
-class Firefox:
+class Firefox(BrowserProcess):
     """One headless Firefox with a profile folder of its own (kept across restart())."""
 
     def __init__(self, profile=None, width=1024, height=768, autoplay=False):
@@ -110,14 +110,6 @@ class Firefox:
                 self.process.wait()
         self.process = None
 
-    def restart(self):
-        self.stop()
-        self.launch()
-
-    def close(self):
-        self.stop()
-        if self.own_profile:
-            shutil.rmtree(self.profile, ignore_errors=True)
 
 
 class Page:
