@@ -213,7 +213,22 @@ class Chromium(BrowserProcess):
 
 
 
-class Page:
+class BrowserPage:
+    """What every tab session here shares, on its own evaluate()."""
+
+    def wait_for(self, expression, timeout=30, what=None, pause=0.02):
+        """Polls `expression` until it is truthy; returns its value."""
+        deadline = time.monotonic() + timeout
+        while True:
+            value = self.evaluate(expression)
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise BrowserError('timed out waiting for %s' % (what or expression))
+            time.sleep(pause)
+
+
+class Page(BrowserPage):
     """A DevTools session with one tab."""
 
     def __init__(self, url):
@@ -244,17 +259,6 @@ class Page:
             text = details.get('exception', {}).get('description') or details.get('text')
             raise BrowserError('%s: %s' % (expression[:60], text))
         return result['result'].get('value')
-
-    def wait_for(self, expression, timeout=30, what=None, pause=0.02):
-        """Polls `expression` until it is truthy; returns its value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise BrowserError('timed out waiting for %s' % (what or expression))
-            time.sleep(pause)
 
     def before_scripts(self, source):
         self.call('Page.addScriptToEvaluateOnNewDocument', source=source)

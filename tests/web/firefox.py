@@ -16,7 +16,7 @@ import time
 
 import websocket
 
-from browser import ALT, CTRL, META, SHIFT, BrowserError, BrowserProcess, read_port
+from browser import ALT, CTRL, META, SHIFT, BrowserError, BrowserPage, BrowserProcess, read_port
 
 # The WebDriver code points of the keys the tests press by name.
 KEYS = {
@@ -112,7 +112,7 @@ class Firefox(BrowserProcess):
 
 
 
-class Page:
+class Page(BrowserPage):
     """A BiDi session with the browser's first tab: what browser.Page offers, where the
     tests use it."""
 
@@ -160,17 +160,6 @@ class Page:
         value = self._evaluate('(async () => JSON.stringify((await (%s)) ?? null))()'
                                % expression)
         return json.loads(value['value'])
-
-    def wait_for(self, expression, timeout=30, what=None, pause=0.02):
-        """Polls `expression` until it is truthy; returns its value."""
-        deadline = time.monotonic() + timeout
-        while True:
-            value = self.evaluate(expression)
-            if value:
-                return value
-            if time.monotonic() > deadline:
-                raise BrowserError('timed out waiting for %s' % (what or expression))
-            time.sleep(pause)
 
     def before_scripts(self, source):
         self.call('script.addPreloadScript', functionDeclaration='() => {\n%s\n}' % source)
