@@ -41,6 +41,7 @@ window.vornakPicture = (() => {
   let blinkFrames = null;    // {on, off: ImageData, area: [x, y, w, h] of the view}
   let blinkOn = null;        // what the cursor canvas shows now
   let blinkTimer = 0;
+  let cursorArea = '';       // the view area the cursor canvas is placed and sized for
 
   function attach(module) {
     program = module;
@@ -163,7 +164,10 @@ window.vornakPicture = (() => {
     on.data.set(program.HEAPU8.subarray(from, from + size));
     off.data.set(program.HEAPU8.subarray(from + size, from + 2 * size));
     const area = [dx, dy, dw, dh];
-    if (!blinkFrames || blinkFrames.area.join() !== area.join()) {
+    // A canvas given a size anew is reallocated and cleared: only when the area moves.
+    const placed = area.join() + ' in ' + shownWidth + ' ' + shownHeight;
+    if (placed !== cursorArea) {
+      cursorArea = placed;
       cursor.width = dw;
       cursor.height = dh;
       Object.assign(cursor.style, {
