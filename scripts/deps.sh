@@ -28,8 +28,8 @@ windows=(
   cmake ninja-build g++ pkg-config dpkg-dev console-setup-linux librsvg2-bin
   libpng-dev zlib1g-dev
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev googletest
-  # The installer.
-  nsis
+  # The zip and the installer.
+  zip nsis
   # The tests: the programs run under wine, on Xvfb for the window.
   wine wine64 xvfb xauth unzip
 )
