@@ -10,7 +10,7 @@
 # - the zip's entries carry the release date (debian/changelog's) at midnight UTC, and the
 #   packaging step run again, as a second packager would, on a fresh copy of the stage in
 #   another folder (new access, change and modification times, other modes from another
-#   umask, another time zone) gives the same zip, installer and SHA256SUMS, byte for byte;
+#   umask, another owner, another time zone) gives the same zip, installer and SHA256SUMS;
 # - Windows, asked as Explorer asks, finds in each program and in the installer the icon at
 #   16, 32, 48 and 256 pixels and the version information, with the project's version and
 #   no homepage or publisher unless the build's cache settings name them; vornak.exe's
@@ -78,10 +78,10 @@ done
 echo "ok: both programs' TimeDateStamp is 0"
 
 echo "--- the same bytes again"
-release=$(sed -n 's/^ -- .*  [A-Z][a-z][a-z], \([0-9]*\) \([A-Z][a-z][a-z]\) \([0-9]*\) .*/\1 \2 \3/p' \
+release=$(sed -n 's/^ -- .*  [A-Z][a-z][a-z], \([0-9]* [A-Z][a-z][a-z] [0-9]*\) .*/\1/p' \
   "$here/../../debian/changelog" | head -1)
 day=$(TZ=UTC date -d "$release" +%Y%m%d)
-dates=$(TZ=UTC unzip -Z -T "$package/$zip" | awk '$1 ~ /^-/ {print $7}' | sort -u)
+dates=$(TZ=UTC unzip -Z -T "$package/$zip" | awk '$1 ~ /^-/ {print $7}' | sort -u | xargs)
 [[ "$dates" == "$day.000000" ]] || fail "the zip's entries are dated $dates, not $day.000000"
 echo "ok: the zip's entries are dated $release, 00:00 UTC"
 (
@@ -89,6 +89,8 @@ echo "ok: the zip's entries are dated $release, 00:00 UTC"
   mkdir again
   cp -r "$package/stage" again/stage
   touch -d '2001-02-03 04:05:06 UTC' again/stage/*
+  # Another packager's files, where the test may give them one.
+  if [[ $(id -u) -eq 0 ]]; then chown -R 4321:4321 again/stage; fi
   TZ=XYZ-14 cmake -DSTAGE="$work/again/stage" -DOUT="$work/again" -P "$package/package.cmake"
 ) > again.log 2>&1 || fail "the packaging step failed on the copy: $(cat again.log)"
 differ=()
