@@ -20,7 +20,10 @@ Cases:
             backend standing in for the sound card a test machine lacks)
   folder    the site's own index.html opened as a file says what to do instead
   dist      scripts/web.sh dist: the zip holds the site as built and the one file, in a
-            folder named for the version, and SHA256SUMS proves both files
+            folder named for the version, and SHA256SUMS proves both files; the same step
+            run again, as a second packager would, on a fresh copy of the site in another
+            folder (new file times, the modes of another umask, another time zone) gives
+            the same bytes
   rest      waiting at a prompt (the cursor blinking) and for a key (no cursor), the
             program does not wake and the page's script only to turn the cursor at each
             half period: no other timer is set in two seconds, and no frame of the page's
@@ -636,6 +639,31 @@ def case_dist(args, work):
     with open(os.path.join(dist, names[1]), 'rb') as a, open(args.single, 'rb') as b:
         if a.read() != b.read():
             raise Failure('%s is not the one-file page built' % names[1])
+    # The release step again on a copy whose files are new, of other modes and dated
+    # otherwise, in another time zone: the same sources give the same bytes.
+    site = os.path.join(work, 'again', 'site')
+    single = os.path.join(work, 'again', 'vornak.html')
+    umask = os.umask(0o077)
+    try:
+        shutil.copytree(args.site, site, copy_function=shutil.copyfile)
+        shutil.copyfile(args.single, single)
+    finally:
+        os.umask(umask)
+    for folder, _, files in os.walk(os.path.dirname(site)):
+        for name in files:
+            os.utime(os.path.join(folder, name), (981173106, 981173106))
+    again = os.path.join(work, 'again', 'dist')
+    made = subprocess.run(['/usr/bin/python3', os.path.join(ROOT, 'tools', 'gen', 'web_pack.py'),
+                           'dist', '--site', site, '--single', single, '--version', version,
+                           '--out', again], capture_output=True, text=True,
+                          env=dict(os.environ, TZ='XYZ-14'))
+    if made.returncode != 0:
+        raise Failure('web_pack.py dist on the copy failed: %s' % made.stderr[-2000:])
+    for name in names + ['SHA256SUMS']:
+        with open(os.path.join(dist, name), 'rb') as a, open(os.path.join(again, name), 'rb') as b:
+            if a.read() != b.read():
+                raise Failure('%s made again from a fresh copy of the site is not the same'
+                              % name)
 
 
 CASES = {'pixels': case_pixels, 'rest': case_rest, 'dist': case_dist, 'offline': case_offline,
