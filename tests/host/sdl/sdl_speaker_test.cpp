@@ -202,9 +202,11 @@ TEST_F(DiskSpeaker, TheBellSoundsOverThePlayerWithoutTouchingItsTiming) {
 
 TEST_F(DiskSpeaker, RestsWhileIdleAndComesBackOnATickWithNothingLost) {
   Tune tune;
+  // The note is there before the device starts, so it begins on tick 1 however late this
+  // thread runs again (a busy machine once gave the audio thread six silent ticks first).
+  tune.play(60);
   SdlSpeaker speaker;
   speaker.start(tune, {});
-  tune.play(60);
   ASSERT_TRUE(wait_until([&] { return tune.done(); }));
   // Idle: after a while the device rests, and then writes nothing at all.
   std::optional<milliseconds> again;
