@@ -141,9 +141,16 @@ def is_renderer(pid):
         return False
 
 
-def cpu_seconds(chromium, renderers_only=False):
-    return sum(process_cpu_seconds(p) for p in browser_processes(chromium.process.pid)
-               if not renderers_only or is_renderer(p))
+def cpu_seconds(chromium):
+    """The CPU time of all of the browser's processes, and of its renderers (the tabs)
+    alone, read in one pass."""
+    every = tabs = 0.0
+    for pid in browser_processes(chromium.process.pid):
+        used = process_cpu_seconds(pid)
+        every += used
+        if is_renderer(pid):
+            tabs += used
+    return every, tabs
 
 
 IDLE_ROUNDS = 5
@@ -169,13 +176,12 @@ def idle_beside_blink(site):
         time.sleep(max(3.0, SETTLED_SECONDS - (time.monotonic() - launched)))
         idle, bare, walls, tab, bare_tab = [], [], [], [], []
         for _ in range(IDLE_ROUNDS):
-            page_before, blink_before = cpu_seconds(session.chromium), cpu_seconds(blink)
-            tab_before = cpu_seconds(session.chromium, True)
-            bare_tab_before = cpu_seconds(blink, True)
+            (page_before, tab_before), (blink_before, bare_tab_before) = \
+                cpu_seconds(session.chromium), cpu_seconds(blink)
             started = time.monotonic()
             time.sleep(IDLE_SECONDS)
-            page_used, blink_used = cpu_seconds(session.chromium), cpu_seconds(blink)
-            tab_used, bare_tab_used = cpu_seconds(session.chromium, True), cpu_seconds(blink, True)
+            (page_used, tab_used), (blink_used, bare_tab_used) = \
+                cpu_seconds(session.chromium), cpu_seconds(blink)
             wall = time.monotonic() - started
             idle.append(100 * (page_used - page_before) / wall)
             bare.append(100 * (blink_used - blink_before) / wall)

@@ -77,11 +77,9 @@ void check_session_files(SdlHostOptions& options) {
     if (trace) targets.add("the trace '" + trace->string() + "'", *trace);
     // Looked up once every record's file is there, as the program will look it up.
     const std::filesystem::path answers = FolderFiles().path_of(kAnswersFileName);
-    if (const auto writer = targets.writer_of(answers)) {
-      throw FileRefused(*writer + " would write over the answers file '" +
-                        answers.filename().string() + "'");
+    if (const auto refused = targets.refusal(answers, "'" + answers.filename().string() + "'")) {
+      throw FileRefused(*refused);
     }
-    if (const auto clash = targets.clash()) throw FileRefused(*clash);
   }
   if (options.record) {
     const std::string name = "'" + options.record->string() + "'";

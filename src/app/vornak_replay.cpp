@@ -110,11 +110,9 @@ void refuse_sharing(const Options& options) {
   }
   // Looked up once every record's file is there, as the program will look it up.
   const std::filesystem::path answers = FolderFiles().path_of(kAnswersFileName);
-  if (const auto writer = targets.writer_of(answers)) {
-    throw FileRefused(*writer + " would write over the answers file " +
-                      answers.filename().string());
+  if (const auto refused = targets.refusal(answers, answers.filename().string())) {
+    throw FileRefused(*refused);
   }
-  if (const auto clash = targets.clash()) throw FileRefused(*clash);
 }
 
 // The records a replay writes, each line as it is made, so that memory stays flat however

@@ -111,7 +111,23 @@ ALT, CTRL, META, SHIFT = 1, 2, 4, 8
 
 class BrowserProcess:
     """What every browser driver here shares: a profile folder (its own unless given, then
-    removed at close) kept across restart()."""
+    removed at close) kept across restart(), and its process's end: asked to close
+    (_ask_to_close(), by default a SIGTERM), then killed if it has not within `close_seconds`."""
+
+    close_seconds = 10
+
+    def _ask_to_close(self):
+        self.process.terminate()
+
+    def stop(self):
+        if self.process and self.process.poll() is None:
+            self._ask_to_close()
+            try:
+                self.process.wait(self.close_seconds)
+            except subprocess.TimeoutExpired:
+                self.process.kill()
+                self.process.wait()
+        self.process = None
 
     def restart(self):
         self.stop()
@@ -200,17 +216,6 @@ class Chromium(BrowserProcess):
                     return events
         finally:
             ws.close()
-
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            self.process.terminate()
-            try:
-                self.process.wait(10)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.process = None
-
 
 
 class BrowserPage:

@@ -12,7 +12,6 @@ import shutil
 import subprocess
 import tempfile
 import threading
-import time
 
 import websocket
 
@@ -95,21 +94,14 @@ class Firefox(BrowserProcess):
         """The first tab, in a BiDi session of its own."""
         return Page(self.port, self.size)
 
-    def stop(self):
-        if self.process and self.process.poll() is None:
-            try:
-                # Closed as the user closes it: the profile's storage written out.
-                page = Page(self.port, self.size)
-                page.send('browser.close')
-            except (BrowserError, OSError, websocket.WebSocketException):
-                self.process.terminate()
-            try:
-                self.process.wait(20)
-            except subprocess.TimeoutExpired:
-                self.process.kill()
-                self.process.wait()
-        self.process = None
+    close_seconds = 20
 
+    def _ask_to_close(self):
+        try:
+            # Closed as the user closes it: the profile's storage written out.
+            Page(self.port, self.size).send('browser.close')
+        except (BrowserError, OSError, websocket.WebSocketException):
+            self.process.terminate()
 
 
 class Page(BrowserPage):

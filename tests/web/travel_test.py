@@ -96,28 +96,6 @@ def mix(values, weights):
     return sum(v * w for v, w in zip(values, weights)) >> 8
 
 
-def sharp_scaled(shot, width, height):
-    """The shot scaled to width x height, rows of RGB bytes: across, then down."""
-    columns, rows = area_axis(shot.width, width), area_axis(shot.height, height)
-    across = []
-    for y in range(shot.height):
-        rgb = shot.rgb_row(y)
-        line = bytearray(3 * width)
-        for k, (first, weights) in enumerate(columns):
-            for c in range(3):
-                line[3 * k + c] = mix([rgb[3 * (first + j) + c] for j in range(len(weights))],
-                                      weights)
-        across.append(line)
-    out = []
-    for first, weights in rows:
-        if len(weights) == 1:
-            out.append(bytes(across[first]))
-            continue
-        lines = [across[first + j] for j in range(len(weights))]
-        out.append(bytes(mix([ln[i] for ln in lines], weights) for i in range(3 * width)))
-    return out
-
-
 class WithCursor:
     """The shot with the cursor drawn in: `area` (x, y, w, h) all in `rgb`."""
 
@@ -134,7 +112,8 @@ class WithCursor:
 
 
 def sharp_scaled_part(shot, width, height, x0, y0, x1, y1):
-    """View rows y0..y1, columns x0..x1 of the shot scaled to width x height: RGB bytes."""
+    """View rows y0..y1, columns x0..x1 of the shot scaled to width x height: RGB bytes,
+    across, then down (each picture row scaled across once)."""
     columns, rows = area_axis(shot.width, width), area_axis(shot.height, height)
     across = {}
 
@@ -151,9 +130,17 @@ def sharp_scaled_part(shot, width, height, x0, y0, x1, y1):
 
     out = []
     for first, weights in rows[y0:y1]:
+        if len(weights) == 1:
+            out.append(bytes(scaled(first)))
+            continue
         lines = [scaled(first + j) for j in range(len(weights))]
         out.append(bytes(mix([ln[i] for ln in lines], weights) for i in range(3 * (x1 - x0))))
     return out
+
+
+def sharp_scaled(shot, width, height):
+    """The shot scaled to width x height, rows of RGB bytes: across, then down."""
+    return sharp_scaled_part(shot, width, height, 0, 0, width, height)
 
 
 CURSOR_STATE = '''(() => {

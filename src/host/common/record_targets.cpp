@@ -29,6 +29,14 @@ void RecordTargets::add(std::string what, const std::filesystem::path& path) {
   }
 }
 
+std::optional<std::string> RecordTargets::refusal(const std::filesystem::path& answers,
+                                                  const std::string& answers_name) const {
+  if (const auto writer = writer_of(answers)) {
+    return *writer + " would write over the answers file " + answers_name;
+  }
+  return clash();
+}
+
 std::optional<std::string> RecordTargets::clash() const {
   // A folder of shots from an earlier session may hold thousands: each is looked up once.
   std::map<std::pair<std::uint64_t, std::uint64_t>, const std::string*> seen;

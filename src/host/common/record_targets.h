@@ -26,14 +26,17 @@ class RecordTargets {
   // A record to be written at `path`, called `what` in a refusal ("the transcript t.txt").
   void add(std::string what, const std::filesystem::path& path);
 
-  // "A and B name the same file" for the first record, in the order they were added, that
-  // would write the file of one before it (B), and that one (A).
-  std::optional<std::string> clash() const;
-  // What the first record that would write the file at `path` is called; nothing when none
-  // would. Asked once all are added: a file a record makes may be the one `path` leads to.
-  std::optional<std::string> writer_of(const std::filesystem::path& path) const;
+  // Why the records cannot be written, asked once all are added (a file a record makes may
+  // be the one `answers` leads to): "WHAT would write over the answers file NAME" for the
+  // first record that would write the file at `answers`, else "A and B name the same file"
+  // for the first that would write the file of one before it; nothing when they may be.
+  std::optional<std::string> refusal(const std::filesystem::path& answers,
+                                     const std::string& answers_name) const;
 
  private:
+  std::optional<std::string> clash() const;
+  std::optional<std::string> writer_of(const std::filesystem::path& path) const;
+
   struct Target {
     std::string what;
     FileIdentity identity;
